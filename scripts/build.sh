@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds Scrapwell into build/<type> (default: Release).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_TYPE="${1:-Release}"
+BUILD_DIR="build/${BUILD_TYPE,,}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
+cmake --build "$BUILD_DIR" --parallel "$(nproc)"

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Scrapwell and starts it on the user's desktop.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh Release
+exec build/release/src/app/scrapwell "$@"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/shell.h"
+
+namespace scrapwell {
+
+// Shell with folders a test chooses.
+class FakeShell : public Shell {
+ public:
+  FakeShell(QString program_folder, QString app_data_folder)
+      : program_folder_(std::move(program_folder)), app_data_folder_(std::move(app_data_folder)) {}
+
+  QString ProgramFolder() const override { return program_folder_; }
+  QString AppDataFolder() const override { return app_data_folder_; }
+
+  void set_program_folder(QString folder) { program_folder_ = std::move(folder); }
+  void set_app_data_folder(QString folder) { app_data_folder_ = std::move(folder); }
+
+ private:
+  QString program_folder_;
+  QString app_data_folder_;
+};
+
+}  // namespace scrapwell

@@ -1,0 +1,18 @@
+#include "platform/x11/desktop_shell.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace scrapwell {
+
+QString DesktopShell::ProgramFolder() const {
+  return QDir::cleanPath(QCoreApplication::applicationDirPath());
+}
+
+QString DesktopShell::AppDataFolder() const {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
+
+}  // namespace scrapwell

@@ -1,0 +1,229 @@
+#include "store/clip_store.h"
+
+#include <sqlite3.h>
+
+#include <QThread>
+
+#include "store/sqlite_binding.h"
+
+namespace scrapwell {
+namespace {
+
+StoreError SqliteError(sqlite3* db, int rc) {
+  const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+  return StoreError(rc, QString("SQLite Error %1 - %2").arg(rc).arg(message));
+}
+
+StoreError CannotOpen(int rc, const QString& file_path) {
+  return StoreError(rc, QString("Cannot open file %1").arg(file_path));
+}
+
+bool IsBusy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Calls `op` until it stops answering busy/locked, at most kPayloadTries times
+// with a short pause between, and returns its last result.
+template <typename Op>
+int RetryWhileBusy(Op op) {
+  int rc = op();
+  for (int attempt = 1; IsBusy(rc) && attempt < ClipStore::kPayloadTries; ++attempt) {
+    QThread::msleep(ClipStore::kPayloadRetryPauseMs);
+    rc = op();
+  }
+  return rc;
+}
+
+struct StatementGuard {
+  sqlite3_stmt* stmt = nullptr;
+  ~StatementGuard() { sqlite3_finalize(stmt); }
+};
+
+}  // namespace
+
+ClipStore::ClipStore(const QString& file_path) : file_path_(file_path) {
+  // The UTF-16 open gives a new file UTF-16 text encoding; an existing file
+  // keeps whatever encoding it has.
+  const int rc = sqlite3_open16(file_path.utf16(), &statement_db_);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(statement_db_);
+    statement_db_ = nullptr;
+    throw CannotOpen(rc, file_path);
+  }
+}
+
+ClipStore::~ClipStore() {
+  sqlite3_close_v2(statement_db_);
+  sqlite3_close_v2(payload_db_);
+}
+
+void ClipStore::ExecSQL(SqlText sql, std::initializer_list<SqlValue> params) {
+  const char* rest = sql.c_str();
+  const SqlValue* next_param = params.begin();
+  while (rest != nullptr && *rest != '\0') {
+    StatementGuard guard;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(statement_db_, rest, -1, &guard.stmt, &tail);
+    if (rc != SQLITE_OK) throw SqliteError(statement_db_, rc);
+    rest = tail;
+    if (guard.stmt == nullptr) continue;  // only white space or a comment was left
+
+    const int param_count = sqlite3_bind_parameter_count(guard.stmt);
+    rc = BindValues(guard.stmt, next_param, params.end());
+    if (rc != SQLITE_OK) throw SqliteError(statement_db_, rc);
+    next_param += std::min<qsizetype>(param_count, params.end() - next_param);
+
+    do {
+      rc = sqlite3_step(guard.stmt);
+    } while (rc == SQLITE_ROW);
+    if (rc != SQLITE_DONE) throw SqliteError(statement_db_, rc);
+    rc = sqlite3_finalize(guard.stmt);
+    guard.stmt = nullptr;
+    if (rc != SQLITE_OK) throw SqliteError(statement_db_, rc);
+  }
+}
+
+SqlQuery ClipStore::Query(SqlText sql, std::initializer_list<SqlValue> params) const {
+  return SqlQuery(statement_db_, sql, params);
+}
+
+qint64 ClipStore::LastInsertId() const { return sqlite3_last_insert_rowid(statement_db_); }
+
+QString ClipStore::GetSetting(const QString& name) const {
+  SqlQuery query = Query("SELECT VALUE FROM SETTINGS WHERE NAME=?", {name});
+  return query.Next() ? query.Text(0) : QString();
+}
+
+void ClipStore::SetSetting(const QString& name, const QString& value) {
+  bool exists = false;
+  {
+    SqlQuery query = Query("SELECT VALUE FROM SETTINGS WHERE NAME=?", {name});
+    if (!query.IsPrepared()) return;
+    exists = query.Next();
+  }  // finalised before writing
+  if (exists) {
+    ExecSQL("UPDATE SETTINGS SET VALUE=? WHERE NAME=?", {value, name});
+  } else {
+    ExecSQL("INSERT INTO SETTINGS (NAME, VALUE) VALUES (?,?)", {name, value});
+  }
+}
+
+sqlite3* ClipStore::payload_handle() { return PayloadConnection(); }
+
+sqlite3* ClipStore::PayloadConnection() {
+  if (payload_db_ != nullptr) return payload_db_;
+  // The statement connection has created the file; this one must not create
+  // a second, empty database somewhere if the file went away.
+  const QByteArray path = file_path_.toUtf8();
+  const int rc = sqlite3_open_v2(path.constData(), &payload_db_, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(payload_db_);
+    payload_db_ = nullptr;
+    throw CannotOpen(rc, file_path_);
+  }
+  return payload_db_;
+}
+
+template <typename OnRow>
+void ClipStore::RunPayloadStatement(SqlText sql, std::initializer_list<SqlValue> params,
+                                    OnRow on_row) {
+  sqlite3* db = PayloadConnection();
+  StatementGuard guard;
+  // Preparing reads the schema, which another connection's lock can delay.
+  int rc = RetryWhileBusy([&] {
+    sqlite3_finalize(guard.stmt);
+    guard.stmt = nullptr;
+    return sqlite3_prepare_v2(db, sql.c_str(), -1, &guard.stmt, nullptr);
+  });
+  if (rc != SQLITE_OK) throw SqliteError(db, rc);
+  rc = BindValues(guard.stmt, params.begin(), params.end());
+  if (rc != SQLITE_OK) throw SqliteError(db, rc);
+  for (;;) {
+    rc = RetryWhileBusy([&] { return sqlite3_step(guard.stmt); });
+    if (rc != SQLITE_ROW) break;
+    on_row(guard.stmt);
+  }
+  if (rc != SQLITE_DONE) throw SqliteError(db, rc);
+}
+
+void ClipStore::RunPayloadStatement(SqlText sql, std::initializer_list<SqlValue> params) {
+  RunPayloadStatement(sql, params, [](sqlite3_stmt*) {});
+}
+
+void ClipStore::WriteBlob(qint64 row_id, const QByteArray& bytes) {
+  sqlite3* db = PayloadConnection();
+  sqlite3_blob* blob = nullptr;
+  int rc = RetryWhileBusy([&] {
+    sqlite3_blob_close(blob);
+    blob = nullptr;
+    return sqlite3_blob_open(db, "main", "Blobs", "ITEM", row_id, 1, &blob);
+  });
+  if (rc != SQLITE_OK) {
+    sqlite3_blob_close(blob);
+    throw SqliteError(db, rc);
+  }
+  // sqlite3_blob_write takes an int length; write in pieces below that limit.
+  constexpr qint64 kChunk = 64 * 1024 * 1024;
+  for (qint64 offset = 0; offset < bytes.size() && rc == SQLITE_OK; offset += kChunk) {
+    const int length = int(std::min(kChunk, bytes.size() - offset));
+    rc = RetryWhileBusy(
+        [&] { return sqlite3_blob_write(blob, bytes.constData() + offset, length, int(offset)); });
+  }
+  const int close_rc = sqlite3_blob_close(blob);
+  if (rc == SQLITE_OK) rc = close_rc;
+  if (rc != SQLITE_OK) throw SqliteError(db, rc);
+}
+
+qint64 ClipStore::StoreClipPayload(const QByteArray& payload, qint64 clip_id) {
+  sqlite3* db = PayloadConnection();
+  // The reserved row and its content commit together: a failure while
+  // writing must not leave a clip whose payload is all zero bytes. A
+  // savepoint nests inside a transaction a caller may already have open.
+  RunPayloadStatement("SAVEPOINT store_payload");
+  try {
+    RunPayloadStatement("INSERT INTO Blobs (ITEM, CLIPID) VALUES (?,?)",
+                        {SqlValue::ZeroBlob(payload.size()), clip_id});
+    const qint64 row_id = sqlite3_last_insert_rowid(db);
+    if (!payload.isEmpty()) WriteBlob(row_id, payload);
+    RunPayloadStatement("RELEASE store_payload");
+    return row_id;
+  } catch (const StoreError&) {
+    sqlite3_exec(db, "ROLLBACK TO store_payload; RELEASE store_payload;", nullptr, nullptr,
+                 nullptr);
+    throw;
+  }
+}
+
+QByteArray ClipStore::LoadClipPayload(qint64 clip_id) {
+  QByteArray payload;
+  bool found = false;
+  RunPayloadStatement("SELECT ITEM FROM Blobs WHERE ClipID = ?", {clip_id},
+                      [&](sqlite3_stmt* stmt) {
+                        if (found) return;
+                        found = true;
+                        const void* data = sqlite3_column_blob(stmt, 0);
+                        const int bytes = sqlite3_column_bytes(stmt, 0);
+                        if (data != nullptr && bytes > 0) {
+                          payload = QByteArray(static_cast<const char*>(data), bytes);
+                        }
+                      });
+  return payload;
+}
+
+void ClipStore::SaveCategoryTree(const QByteArray& snapshot) {
+  ExecSQL("DELETE FROM CATS");
+  RunPayloadStatement("INSERT INTO CATS (data) VALUES (?)", {SqlValue::Blob(snapshot)});
+}
+
+std::optional<QByteArray> ClipStore::LoadCategoryTreeBlob() {
+  std::optional<QByteArray> snapshot;
+  RunPayloadStatement("SELECT DATA FROM CATS LIMIT 1", {}, [&](sqlite3_stmt* stmt) {
+    const void* data = sqlite3_column_blob(stmt, 0);
+    const int bytes = sqlite3_column_bytes(stmt, 0);
+    snapshot = data ? QByteArray(static_cast<const char*>(data), bytes) : QByteArray();
+  });
+  return snapshot;
+}
+
+}  // namespace scrapwell

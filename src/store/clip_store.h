@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <initializer_list>
+#include <optional>
+
+#include "store/sql_query.h"
+#include "store/sql_value.h"
+#include "store/store_error.h"
+
+struct sqlite3;
+
+namespace scrapwell {
+
+// The clip database file and the operations every other part of the program
+// reads and writes it through.
+//
+// Two connections to the same file: the statement connection runs all SQL
+// texts and reads; the payload connection, opened at its first use, runs only
+// the statements that carry blobs (clip payloads and the category-tree
+// snapshot). Large payloads are reserved as zero-filled blobs and then
+// written incrementally, so they never pass through SQL text and are not held
+// twice in memory.
+class ClipStore {
+ public:
+  // Opens (creating when missing) the statement connection on `file_path`. A
+  // new file gets UTF-16le text encoding. Throws StoreError when SQLite cannot
+  // open the file.
+  explicit ClipStore(const QString& file_path);
+  // Closes the statement connection first, then the payload connection.
+  ~ClipStore();
+  ClipStore(const ClipStore&) = delete;
+  ClipStore& operator=(const ClipStore&) = delete;
+
+  const QString& file_path() const { return file_path_; }
+
+  // Runs every statement of `sql` in order, binding `params` to the "?"
+  // places of all statements in turn. Rows are discarded. Throws
+  // "SQLite Error %d - %s" on the first failure; statements that ran before it
+  // stay committed.
+  void ExecSQL(SqlText sql, std::initializer_list<SqlValue> params = {});
+
+  // The never-throwing read pattern on the statement connection.
+  SqlQuery Query(SqlText sql, std::initializer_list<SqlValue> params = {}) const;
+
+  // Row id of the last INSERT on the statement connection.
+  qint64 LastInsertId() const;
+
+  // Setting value by name; empty when missing or unreadable.
+  QString GetSetting(const QString& name) const;
+  // Updates the setting's row, or inserts it when there is none. Writes
+  // nothing when the lookup cannot even be prepared.
+  void SetSetting(const QString& name, const QString& value);
+
+  // Adds the payload row of `clip_id` and returns its BLOBS row id. The
+  // caller removes any older payload of the clip first.
+  qint64 StoreClipPayload(const QByteArray& payload, qint64 clip_id);
+  // The clip's payload bytes; empty when the clip has no payload row.
+  QByteArray LoadClipPayload(qint64 clip_id);
+
+  // Replaces the stored category-tree snapshot (at most one row).
+  void SaveCategoryTree(const QByteArray& snapshot);
+  // The stored category-tree snapshot, or nullopt when there is none.
+  std::optional<QByteArray> LoadCategoryTreeBlob();
+
+  // Raw handles, for tests that need to provoke SQLite-level failures.
+  sqlite3* statement_handle() const { return statement_db_; }
+  sqlite3* payload_handle();
+
+  // How often a busy or locked payload step is tried, and the pause between.
+  static constexpr int kPayloadTries = 8;
+  static constexpr int kPayloadRetryPauseMs = 10;
+
+ private:
+  sqlite3* PayloadConnection();
+  // Prepares, binds and steps one payload statement to its end, retrying
+  // busy/locked results. When `on_row` is given it is called for each row.
+  template <typename OnRow>
+  void RunPayloadStatement(SqlText sql, std::initializer_list<SqlValue> params, OnRow on_row);
+  void RunPayloadStatement(SqlText sql, std::initializer_list<SqlValue> params = {});
+  void WriteBlob(qint64 row_id, const QByteArray& bytes);
+
+  QString file_path_;
+  sqlite3* statement_db_ = nullptr;
+  sqlite3* payload_db_ = nullptr;
+};
+
+}  // namespace scrapwell

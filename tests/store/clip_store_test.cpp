@@ -1,0 +1,213 @@
+#include "store/clip_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <thread>
+
+#include "store/schema.h"
+#include "support/temp_folder.h"
+
+namespace scrapwell {
+namespace {
+
+class ClipStoreTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    store_ = std::make_unique<ClipStore>(db_path());
+    CreateOrUpgradeSchema(*store_, nullptr);
+  }
+  QString db_path() const { return PathOf("scrapwell.db3"); }
+  ClipStore& store() { return *store_; }
+
+  std::unique_ptr<ClipStore> store_;
+};
+
+// Texts that would break a statement if they were ever pasted into SQL.
+const QString kAwkwardTexts[] = {
+    "",
+    "plain",
+    "say \"hello\"",
+    "it's O'Brien's",
+    "a; DROP TABLE CLIPDATA; --",
+    "Grüße, 日本語, emoji 😀",
+    "line one\r\nline two\ttab",
+};
+
+TEST_F(ClipStoreTest, SettingsRoundTripAwkwardTextsAndKeepOneRowPerName) {
+  EXPECT_EQ(store().GetSetting("NeverWritten"), "");
+  for (const QString& text : kAwkwardTexts) {
+    const QString name = "name " + text;
+    store().SetSetting(name, "first");
+    store().SetSetting(name, text);
+    EXPECT_EQ(store().GetSetting(name), text) << text.toStdString();
+    SqlQuery count = store().Query("SELECT COUNT(*) FROM SETTINGS WHERE NAME=?", {name});
+    ASSERT_TRUE(count.Next());
+    EXPECT_EQ(count.Int64(0), 1) << text.toStdString();
+  }
+  SqlQuery tables = store().Query("SELECT COUNT(*) FROM sqlite_master WHERE name='CLIPDATA'");
+  ASSERT_TRUE(tables.Next());
+  EXPECT_EQ(tables.Int64(0), 1);
+}
+
+TEST_F(ClipStoreTest, ClipNamesAndNotesRoundTripAsBoundText) {
+  for (const QString& text : kAwkwardTexts) {
+    store().ExecSQL("INSERT INTO CLIPDATA (CatID, Name, Notes) VALUES (?,?,?)", {7, text, text});
+    const qint64 id = store().LastInsertId();
+    SqlQuery query = store().Query("SELECT Name, Notes, CatID FROM CLIPDATA WHERE ROWID=?", {id});
+    ASSERT_TRUE(query.Next());
+    EXPECT_EQ(query.Text(ColumnByName(query, "name")), text);
+    EXPECT_EQ(query.Text(ColumnByName(query, "NOTES")), text);
+    EXPECT_EQ(query.Int64(ColumnByName(query, "CatId")), 7);
+    EXPECT_EQ(ColumnByName(query, "Missing"), -1);
+  }
+}
+
+TEST_F(ClipStoreTest, ExecSqlRunsEveryStatementAndKeepsThoseBeforeAFailure) {
+  store().ExecSQL(
+      "INSERT INTO SETTINGS (NAME, VALUE) VALUES (?,?);\n"
+      "INSERT INTO SETTINGS (NAME, VALUE) VALUES (?,?); -- trailing comment",
+      {"one", "1", "two", "2"});
+  EXPECT_EQ(store().GetSetting("one"), "1");
+  EXPECT_EQ(store().GetSetting("two"), "2");
+
+  try {
+    store().ExecSQL(
+        "INSERT INTO SETTINGS (NAME, VALUE) VALUES (?,?); INSERT INTO NOPE VALUES (1);",
+        {"three", "3"});
+    FAIL() << "no error raised";
+  } catch (const StoreError& error) {
+    EXPECT_EQ(error.message(), "SQLite Error 1 - no such table: NOPE");
+  }
+  EXPECT_EQ(store().GetSetting("three"), "3") << "statement before the failure was lost";
+}
+
+TEST_F(ClipStoreTest, QueriesNeverRaise) {
+  SqlQuery broken = store().Query("SELECT FROM WHERE");
+  EXPECT_FALSE(broken.IsPrepared());
+  EXPECT_FALSE(broken.Next());
+  EXPECT_EQ(broken.Text(0), "");
+  EXPECT_EQ(broken.Int64(0), 0);
+
+  SqlQuery nulls = store().Query("SELECT NULL, NULL");
+  ASSERT_TRUE(nulls.Next());
+  EXPECT_EQ(nulls.Int64(0), 0);
+  EXPECT_EQ(nulls.Text(1), "");
+  EXPECT_FALSE(nulls.Next());
+}
+
+TEST_F(ClipStoreTest, PayloadsRoundTripAtTheEdgesOfSize) {
+  QByteArray large(50 * 1024 * 1024, Qt::Uninitialized);
+  QRandomGenerator generator(42);
+  generator.fillRange(reinterpret_cast<quint32*>(large.data()), large.size() / 4);
+  const QByteArray payloads[] = {QByteArray(), QByteArray("\0", 1), QByteArray("x"),
+                                 QByteArray("{\\rtf1 it's \"quoted\"; }"), large};
+  qint64 clip_id = 100;
+  for (const QByteArray& payload : payloads) {
+    ++clip_id;
+    store().StoreClipPayload(payload, clip_id);
+    const QByteArray loaded = store().LoadClipPayload(clip_id);
+    EXPECT_EQ(loaded.size(), payload.size());
+    EXPECT_TRUE(loaded == payload) << "payload of " << payload.size() << " bytes changed";
+  }
+  // Reopened from the file, not from any cache.
+  store_.reset();
+  ClipStore reopened(db_path());
+  EXPECT_TRUE(reopened.LoadClipPayload(clip_id) == large);
+}
+
+TEST_F(ClipStoreTest, ClipWithoutPayloadRowLoadsEmpty) {
+  EXPECT_TRUE(store().LoadClipPayload(12345).isEmpty());
+}
+
+TEST_F(ClipStoreTest, CategoryTreeSnapshotKeepsAtMostOneRow) {
+  EXPECT_FALSE(store().LoadCategoryTreeBlob().has_value());
+  store().SaveCategoryTree("first");
+  store().SaveCategoryTree(QByteArray("second\0tree", 11));
+  EXPECT_EQ(store().LoadCategoryTreeBlob(), QByteArray("second\0tree", 11));
+  SqlQuery count = store().Query("SELECT COUNT(*) FROM CATS");
+  ASSERT_TRUE(count.Next());
+  EXPECT_EQ(count.Int64(0), 1);
+}
+
+// Holds an exclusive lock on the file from another process (the sqlite3
+// command-line shell) until Release().
+class ForeignLock {
+ public:
+  explicit ForeignLock(const QString& path) {
+    shell_.start("sqlite3", {path});
+    EXPECT_TRUE(shell_.waitForStarted()) << "sqlite3 shell is missing";
+    shell_.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+    while (!shell_.readAllStandardOutput().contains("locked")) {
+      EXPECT_TRUE(shell_.waitForReadyRead(5000)) << "lock was not taken";
+    }
+  }
+  ~ForeignLock() {
+    shell_.write("COMMIT;\n.quit\n");
+    shell_.closeWriteChannel();
+    shell_.waitForFinished(5000);
+  }
+
+ private:
+  QProcess shell_;
+};
+
+TEST_F(ClipStoreTest, LockedDatabaseIsRetriedThenReported) {
+  store().StoreClipPayload("before", 1);  // payload connection already open
+  ForeignLock lock(db_path());
+
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    store().StoreClipPayload("while locked", 2);
+    FAIL() << "locked write reported success";
+  } catch (const StoreError& error) {
+    EXPECT_EQ(error.message(), "SQLite Error 5 - database is locked");
+  }
+  // Seven pauses between eight tries.
+  EXPECT_GE(timer.elapsed(), (ClipStore::kPayloadTries - 1) * ClipStore::kPayloadRetryPauseMs);
+}
+
+TEST_F(ClipStoreTest, ShortLockIsWaitedOut) {
+  store().StoreClipPayload("before", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db_path().toUtf8(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  EXPECT_NO_THROW(store().StoreClipPayload("after a short wait", 2));
+  release.join();
+  sqlite3_close(other);
+  EXPECT_EQ(store().LoadClipPayload(2), "after a short wait");
+}
+
+TEST_F(ClipStoreTest, PayloadConnectionNeverCreatesAMissingFile) {
+  ASSERT_TRUE(QFile::remove(db_path()));
+  try {
+    store().StoreClipPayload("lost?", 1);
+    FAIL() << "no error";
+  } catch (const StoreError& error) {
+    EXPECT_EQ(error.message(), "Cannot open file " + db_path());
+  }
+  EXPECT_FALSE(QFile::exists(db_path()));
+}
+
+TEST_F(ClipStoreTest, FailedPayloadWriteLeavesNoHalfWrittenRow) {
+  // Shrinks every reserved payload behind the store's back, so the content
+  // write that follows the reservation fails.
+  store().ExecSQL(
+      "CREATE TRIGGER shrink AFTER INSERT ON BLOBS BEGIN "
+      "UPDATE BLOBS SET ITEM=x'00' WHERE rowid=NEW.rowid; END;");
+  EXPECT_THROW(store().StoreClipPayload("content", 9), StoreError);
+  SqlQuery rows = store().Query("SELECT COUNT(*) FROM BLOBS WHERE ClipID=?", {9});
+  ASSERT_TRUE(rows.Next());
+  EXPECT_EQ(rows.Int64(0), 0) << "a reserved row without its content was kept";
+}
+
+}  // namespace
+}  // namespace scrapwell
