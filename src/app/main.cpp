@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
 
   QMainWindow window;
   window.setWindowTitle("Scrapwell");
-  window.setCentralWidget(new QLabel(
-      store ? QString("Clip store: %1").arg(store->file_path()) : QString("No clip store")));
+  window.setCentralWidget(new QLabel(store ? QString("Clip store: %1").arg(store->file_path())
+                                           : QString("No clip store")));
   window.resize(640, 480);
   window.show();
   return app.exec();

@@ -7,7 +7,8 @@
 
 namespace scrapwell {
 
-TfrmUpdate::TfrmUpdate() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TfrmUpdate::TfrmUpdate()
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("tfrmUpdate");
   setWindowTitle("Database Upgrade....");
   label_ = new QLabel(this);

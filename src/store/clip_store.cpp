@@ -10,8 +10,15 @@ namespace scrapwell {
 namespace {
 
 StoreError SqliteError(sqlite3* db, int rc) {
-  const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+  const QString message =
+      db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
   return StoreError(rc, QString("SQLite Error %1 - %2").arg(rc).arg(message));
+}
+
+// Deleted clips (an accidentally copied password, say) must not stay readable
+// in the file's free pages: SQLite overwrites freed content with zeros.
+void EnableSecureDelete(sqlite3* db) {
+  sqlite3_exec(db, "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
 }
 
 StoreError CannotOpen(int rc, const QString& file_path) {
@@ -51,6 +58,7 @@ ClipStore::ClipStore(const QString& file_path) : file_path_(file_path) {
     statement_db_ = nullptr;
     throw CannotOpen(rc, file_path);
   }
+  EnableSecureDelete(statement_db_);
 }
 
 ClipStore::~ClipStore() {
@@ -122,6 +130,7 @@ sqlite3* ClipStore::PayloadConnection() {
     payload_db_ = nullptr;
     throw CannotOpen(rc, file_path_);
   }
+  EnableSecureDelete(payload_db_);
   return payload_db_;
 }
 

@@ -30,10 +30,15 @@ TEST_F(DataFolderTest, ChoosesByTheFourRules) {
       {"-LOCAL anywhere", false, {"--x-LOCALy"}, "stored", true, "program", false, nullptr},
       {"-local is not -LOCAL", false, {"-local"}, "stored", true, "stored", true, nullptr},
       {"stored folder exists", false, {}, "stored", true, "stored", true, nullptr},
-      {"stored folder deleted", false, {}, "deleted", true, "appdata/Scrapwell", true,
+      {"stored folder deleted",
+       false,
+       {},
+       "deleted",
+       true,
+       "appdata/Scrapwell",
+       true,
        "appdata/Scrapwell"},
-      {"nothing stored", false, {}, nullptr, true, "appdata/Scrapwell", true,
-       "appdata/Scrapwell"},
+      {"nothing stored", false, {}, nullptr, true, "appdata/Scrapwell", true, "appdata/Scrapwell"},
       {"no app-data folder", false, {}, nullptr, false, "program", true, "program"},
   };
   for (const Case& c : cases) {

@@ -75,9 +75,8 @@ TEST_F(ClipStoreTest, ExecSqlRunsEveryStatementAndKeepsThoseBeforeAFailure) {
   EXPECT_EQ(store().GetSetting("two"), "2");
 
   try {
-    store().ExecSQL(
-        "INSERT INTO SETTINGS (NAME, VALUE) VALUES (?,?); INSERT INTO NOPE VALUES (1);",
-        {"three", "3"});
+    store().ExecSQL("INSERT INTO SETTINGS (NAME, VALUE) VALUES (?,?); INSERT INTO NOPE VALUES (1);",
+                    {"three", "3"});
     FAIL() << "no error raised";
   } catch (const StoreError& error) {
     EXPECT_EQ(error.message(), "SQLite Error 1 - no such table: NOPE");
@@ -117,6 +116,21 @@ TEST_F(ClipStoreTest, PayloadsRoundTripAtTheEdgesOfSize) {
   store_.reset();
   ClipStore reopened(db_path());
   EXPECT_TRUE(reopened.LoadClipPayload(clip_id) == large);
+}
+
+TEST_F(ClipStoreTest, DeletedPayloadIsNotLeftReadableInTheFile) {
+  const QByteArray secret = "hunter2-correct-horse-battery-staple";
+  store().StoreClipPayload(secret, 1);
+  store().ExecSQL("INSERT INTO SETTINGS (NAME, VALUE) VALUES (?,?)",
+                  {"pw", "s3cr3t-setting-value"});
+  store().ExecSQL("DELETE FROM BLOBS WHERE ClipID=?; DELETE FROM SETTINGS WHERE NAME=?", {1, "pw"});
+  store_.reset();  // close, so everything is on disk
+  const QByteArray file = ReadFile(db_path());
+  EXPECT_FALSE(file.contains(secret));
+  EXPECT_FALSE(file.contains(QString("s3cr3t-setting-value").toUtf8()));
+  const QString utf16 = "s3cr3t-setting-value";
+  EXPECT_FALSE(
+      file.contains(QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2)));
 }
 
 TEST_F(ClipStoreTest, ClipWithoutPayloadRowLoadsEmpty) {

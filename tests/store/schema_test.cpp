@@ -25,8 +25,8 @@ QString ColumnLayout(const ClipStore& store, const QString& table) {
   // PRAGMA arguments cannot be bound; table_xinfo as a table-valued function can.
   SqlQuery query = store.Query("SELECT name, type, pk FROM pragma_table_info(?)", {table});
   while (query.Next()) {
-    columns.append(QString("%1 %2%3").arg(query.Text(0), query.Text(1),
-                                          query.Int64(2) ? " pk" : ""));
+    columns.append(
+        QString("%1 %2%3").arg(query.Text(0), query.Text(1), query.Int64(2) ? " pk" : ""));
   }
   return columns.join(",");
 }
@@ -175,7 +175,8 @@ struct StatementInterrupter {
         },
         this);
     sqlite3_progress_handler(
-        db, 1, [](void* context) { return static_cast<StatementInterrupter*>(context)->armed ? 1 : 0; },
+        db, 1,
+        [](void* context) { return static_cast<StatementInterrupter*>(context)->armed ? 1 : 0; },
         this);
   }
   static void Remove(sqlite3* db) {
@@ -218,7 +219,8 @@ TEST_F(SchemaTest, InterruptedConversionLosesNothingAndIsRetriedAtNextOpen) {
 }
 
 TEST_F(SchemaTest, FileThatIsNotADatabaseIsReportedAndLeftUntouched) {
-  const QByteArray not_a_database = QByteArray("This is a shopping list, not a database.\n").repeated(200);
+  const QByteArray not_a_database =
+      QByteArray("This is a shopping list, not a database.\n").repeated(200);
   WriteFile(db_path(), not_a_database);
   ClipStore store(db_path());
   try {

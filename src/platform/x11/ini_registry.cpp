@@ -14,10 +14,9 @@ QString IniRegistry::DefaultFilePath() {
          "/Scrapwell/registry.ini";
 }
 
-QString IniRegistry::SettingsKey(RegistryRoot root, const QString& key,
-                                 const QString& name) const {
-  const QString hive = root == RegistryRoot::CurrentUser ? "HKEY_CURRENT_USER"
-                                                         : "HKEY_LOCAL_MACHINE";
+QString IniRegistry::SettingsKey(RegistryRoot root, const QString& key, const QString& name) const {
+  const QString hive =
+      root == RegistryRoot::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
   // QSettings separates groups with '/'; a registry path uses '\'. A '/' inside
   // a value name would open a group of its own, so it is escaped.
   QString path = key;
