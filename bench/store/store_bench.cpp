@@ -28,27 +28,40 @@ struct BenchStore {
   }
 };
 
-void BM_StoreAndLoadPayload(benchmark::State& state) {
+// Registered first so that the peak resident size it reports is that of
+// writing alone: a payload is reserved as a zero-filled blob and written in
+// place, so writing 50 MB should not need a second 50 MB copy.
+void BM_StorePayload(benchmark::State& state) {
   BenchStore bench;
   const QByteArray payload(state.range(0), 'x');
   qint64 clip_id = 0;
   for (auto _ : state) {
-    ++clip_id;
-    bench.store->StoreClipPayload(payload, clip_id);
-    QByteArray loaded = bench.store->LoadClipPayload(clip_id);
-    benchmark::DoNotOptimize(loaded.data());
+    bench.store->StoreClipPayload(payload, ++clip_id);
+    state.PauseTiming();
     // Keep the file small so later sizes are not measured against a huge file.
     bench.store->ExecSQL("DELETE FROM BLOBS WHERE ClipID=?", {clip_id});
+    state.ResumeTiming();
   }
-  state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
+  state.SetBytesProcessed(state.iterations() * state.range(0));
   state.counters["peak_rss_MiB"] = PeakResidentMiB();
 }
-BENCHMARK(BM_StoreAndLoadPayload)
-    ->Arg(1024)
-    ->Arg(1024 * 1024)
-    ->Arg(50 * 1024 * 1024)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+void BM_LoadPayload(benchmark::State& state) {
+  BenchStore bench;
+  bench.store->StoreClipPayload(QByteArray(state.range(0), 'x'), 1);
+  for (auto _ : state) {
+    QByteArray loaded = bench.store->LoadClipPayload(1);
+    benchmark::DoNotOptimize(loaded.data());
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+  state.counters["peak_rss_MiB"] = PeakResidentMiB();
+}
+
+void PayloadSizes(benchmark::internal::Benchmark* bench) {
+  bench->Arg(1024)->Arg(1024 * 1024)->Arg(50 * 1024 * 1024)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_StorePayload)->Apply(PayloadSizes);
+BENCHMARK(BM_LoadPayload)->Apply(PayloadSizes);
 
 void BM_GetSetting(benchmark::State& state) {
   BenchStore bench;
