@@ -8,6 +8,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libsqlite3-dev
+  libsodium-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # tests
   xvfb openbox xclip xdotool sqlite3 xauth
