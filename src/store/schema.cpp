@@ -1,6 +1,7 @@
 #include "store/schema.h"
 
 #include "store/clip_store.h"
+#include "store/transaction.h"
 
 namespace scrapwell {
 namespace {
@@ -48,7 +49,7 @@ void ConvertClipData(ClipStore& store) {
 // The two table conversions drop tables that hold every clip and category
 // before re-filling them, so they run as one transaction: an error (or a
 // crash) anywhere in between leaves the file exactly as it was, and the next
-// start tries again.
+// start tries again. The temporary tables go with a rollback.
 void ConvertOlderLayout(ClipStore& store, SchemaUpgradeProgress* progress) {
   struct WindowCloser {
     SchemaUpgradeProgress* progress;
@@ -60,22 +61,11 @@ void ConvertOlderLayout(ClipStore& store, SchemaUpgradeProgress* progress) {
     progress->Show();
     progress->SetStep("Modifying Categories Table");
   }
-  store.ExecSQL("BEGIN IMMEDIATE;");
-  try {
+  InTransaction(store, [&] {
     ConvertCategories(store);
     if (progress) progress->SetStep("Modifying ClipData Table");
     ConvertClipData(store);
-    store.ExecSQL("COMMIT;");
-  } catch (...) {
-    // Undo everything; the temporary tables go with the transaction.
-    try {
-      store.ExecSQL("ROLLBACK;");
-    } catch (const StoreError&) {
-      // SQLite may already have rolled back by itself (for example on a full
-      // disk); the original error is the one worth reporting.
-    }
-    throw;
-  }
+  });
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "store/purge.h"
+
+#include <vector>
+
+#include "store/clip_date_parser.h"
+#include "store/clip_store.h"
+#include "store/purge_option.h"
+#include "store/transaction.h"
+
+namespace scrapwell {
+namespace {
+
+// Clips the age pass must delete. Collected first: the query is finished
+// before anything is written.
+std::vector<qint64> ClipsTooOld(const ClipStore& store, const QDateTime& now) {
+  const QDateTime today_midnight(now.date(), QTime(0, 0));
+  std::vector<qint64> expired;
+  SqlQuery query = store.Query(
+      "SELECT CLIPDATA.DATE, CLIPDATA.ROWID, CATEGORIES.PURGEOPTS, CATEGORIES.ROWID FROM "
+      "CLIPDATA, CATEGORIES WHERE CLIPDATA.CATID=CATEGORIES.ROWID");
+  while (query.Next()) {
+    const PurgeOption option = PurgeOption::Parse(query.Text(2));
+    if (option.kind != PurgeOption::Kind::OlderThanDays) continue;
+    const std::optional<qint64> days = option.Number();
+    const std::optional<QDateTime> stored = ParseClipDate(query.Text(0));
+    if (!days || !stored) continue;
+    const double age_in_days = stored->msecsTo(today_midnight) / (24.0 * 60 * 60 * 1000);
+    if (age_in_days > double(*days)) expired.push_back(query.Int64(1));
+  }
+  return expired;
+}
+
+struct KeepNewest {
+  qint64 category_id;
+  QString count_text;
+};
+
+std::vector<KeepNewest> CountLimitedCategories(const ClipStore& store) {
+  std::vector<KeepNewest> limited;
+  SqlQuery query = store.Query("SELECT PURGEOPTS, ROWID FROM CATEGORIES");
+  while (query.Next()) {
+    const PurgeOption option = PurgeOption::Parse(query.Text(0));
+    if (option.kind == PurgeOption::Kind::KeepNewest) {
+      limited.push_back({query.Int64(1), option.number_text});
+    }
+  }
+  return limited;
+}
+
+qint64 ChangedRows(const ClipStore& store) {
+  SqlQuery query = store.Query("SELECT changes()");
+  return query.Next() ? query.Int64(0) : 0;
+}
+
+}  // namespace
+
+PurgeResult PurgeClips(ClipStore& store, const QDateTime& now) {
+  PurgeResult result;
+  // The age pass is one transaction: thousands of single-clip commits would
+  // each wait for the disk and make the start crawl.
+  const std::vector<qint64> expired = ClipsTooOld(store, now);
+  if (!expired.empty()) {
+    InTransaction(store, [&] {
+      for (qint64 clip_id : expired) {
+        store.ExecSQL("DELETE FROM BLOBS WHERE CLIPID=?; DELETE FROM CLIPDATA WHERE ROWID=?;",
+                      {clip_id, clip_id});
+        result.deleted_by_age += ChangedRows(store);
+      }
+    });
+  }
+  // Each category's count pass stands alone, so a bad count in one category
+  // does not undo what the others (and the age pass) purged.
+  for (const KeepNewest& category : CountLimitedCategories(store)) {
+    InTransaction(store, [&] {
+      // The count is bound as stored: SQLite takes a whole number and rejects
+      // anything else with a datatype error.
+      store.ExecSQL(
+          "DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CatID=? AND "
+          "ROWID NOT IN (SELECT ROWID FROM CLIPDATA WHERE CatID=? ORDER BY ROWID DESC LIMIT ?));",
+          {category.category_id, category.category_id, category.count_text});
+      store.ExecSQL(
+          "DELETE FROM CLIPDATA WHERE CatID=? AND ROWID NOT IN (SELECT ROWID FROM CLIPDATA WHERE "
+          "CatID=? ORDER BY ROWID DESC LIMIT ?);",
+          {category.category_id, category.category_id, category.count_text});
+      result.deleted_by_count += ChangedRows(store);
+    });
+  }
+  return result;
+}
+
+}  // namespace scrapwell
