@@ -1,10 +1,5 @@
 #pragma once
 
-namespace scrapwell {
-
-// The program's own registry key (under the current user) and its values.
-inline constexpr char kSettingsRegistryKey[] = "Software\\VORNEX\\Scrapwell\\Settings";
-inline constexpr char kDataDirValue[] = "DataDir";
-inline constexpr char kSplashScreenValue[] = "SplashScreen4";
-
-}  // namespace scrapwell
+// The registry names are shared with the settings store, which reads
+// "SplashScreen4" too; they are defined there.
+#include "store/registry_keys.h"

@@ -1,0 +1,28 @@
+#include "platform/fake/fake_data_protection.h"
+
+namespace scrapwell {
+namespace {
+
+constexpr char kMarker[] = "fake-protected:";
+
+QByteArray Scramble(QByteArray bytes) {
+  for (char& c : bytes) c = static_cast<char>(c ^ 0x5A);
+  return bytes;
+}
+
+}  // namespace
+
+QString FakeDataProtection::Protect(const QString& secret) {
+  ++protect_count_;
+  if (fail_protect_) return QString();
+  return QString::fromLatin1((kMarker + Scramble(secret.toUtf8())).toBase64());
+}
+
+std::optional<QString> FakeDataProtection::Unprotect(const QString& stored) {
+  const auto decoded =
+      QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded || !decoded.decoded.startsWith(kMarker)) return std::nullopt;
+  return QString::fromUtf8(Scramble(decoded.decoded.mid(sizeof(kMarker) - 1)));
+}
+
+}  // namespace scrapwell
