@@ -1,0 +1,760 @@
+#include "richtext/rtf_parser.h"
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "richtext/code_page.h"
+
+namespace scrapwell {
+namespace {
+
+// Nesting beyond this is not produced by any real writer; deeper groups are
+// skipped whole so hostile input cannot grow the state stack without bound.
+constexpr size_t kMaxDepth = 256;
+constexpr int kMaxFontNumber = 32767;
+constexpr int kMaxColors = 4096;
+
+enum class Dest { kText, kFontTable, kColorTable, kListMarker, kListDefinition, kSkip };
+
+enum class Word {
+  kPar,
+  kLine,
+  kTab,
+  kCell,
+  kRow,
+  kPard,
+  kPlain,
+  kBold,
+  kItalic,
+  kUnderline,
+  kUnderlineNone,
+  kStrike,
+  kFont,
+  kFontSize,
+  kForeground,
+  kHighlight,
+  kLeft,
+  kCenter,
+  kRight,
+  kJustify,
+  kLeftIndent,
+  kRightIndent,
+  kFirstIndent,
+  kUnicode,
+  kUnicodeSkip,
+  kBin,
+  kAnsiCodePage,
+  kAnsi,
+  kMac,
+  kPc,
+  kPca,
+  kDefaultFont,
+  kFontTable,
+  kColorTable,
+  kCharset,
+  kRed,
+  kGreen,
+  kBlue,
+  kListMarker,
+  kListDefinition,
+  kBulletLevel,
+  kBodyLevel,
+  kDecimal,
+  kLowerAlpha,
+  kUpperAlpha,
+  kListOverride,
+  kSkipDestination,
+  kSpecialChar
+};
+
+struct WordInfo {
+  Word word;
+  char16_t special = 0;  // the character of kSpecialChar words
+};
+
+const std::unordered_map<std::string_view, WordInfo>& Words() {
+  static const std::unordered_map<std::string_view, WordInfo> words = [] {
+    std::unordered_map<std::string_view, WordInfo> w = {
+        {"par", {Word::kPar}},
+        {"line", {Word::kLine}},
+        {"tab", {Word::kTab}},
+        {"cell", {Word::kCell}},
+        {"nestcell", {Word::kCell}},
+        {"row", {Word::kRow}},
+        {"nestrow", {Word::kRow}},
+        {"pard", {Word::kPard}},
+        {"plain", {Word::kPlain}},
+        {"b", {Word::kBold}},
+        {"i", {Word::kItalic}},
+        {"ulnone", {Word::kUnderlineNone}},
+        {"strike", {Word::kStrike}},
+        {"strikedl", {Word::kStrike}},
+        {"f", {Word::kFont}},
+        {"fs", {Word::kFontSize}},
+        {"cf", {Word::kForeground}},
+        {"highlight", {Word::kHighlight}},
+        {"cb", {Word::kHighlight}},
+        {"chcbpat", {Word::kHighlight}},
+        {"ql", {Word::kLeft}},
+        {"qc", {Word::kCenter}},
+        {"qr", {Word::kRight}},
+        {"qj", {Word::kJustify}},
+        {"li", {Word::kLeftIndent}},
+        {"lin", {Word::kLeftIndent}},
+        {"ri", {Word::kRightIndent}},
+        {"rin", {Word::kRightIndent}},
+        {"fi", {Word::kFirstIndent}},
+        {"u", {Word::kUnicode}},
+        {"uc", {Word::kUnicodeSkip}},
+        {"bin", {Word::kBin}},
+        {"ansicpg", {Word::kAnsiCodePage}},
+        {"ansi", {Word::kAnsi}},
+        {"mac", {Word::kMac}},
+        {"pc", {Word::kPc}},
+        {"pca", {Word::kPca}},
+        {"deff", {Word::kDefaultFont}},
+        {"fonttbl", {Word::kFontTable}},
+        {"colortbl", {Word::kColorTable}},
+        {"fcharset", {Word::kCharset}},
+        {"red", {Word::kRed}},
+        {"green", {Word::kGreen}},
+        {"blue", {Word::kBlue}},
+        {"pntext", {Word::kListMarker}},
+        {"listtext", {Word::kListMarker}},
+        {"pn", {Word::kListDefinition}},
+        {"pnlvlblt", {Word::kBulletLevel}},
+        {"pnlvlbody", {Word::kBodyLevel}},
+        {"pndec", {Word::kDecimal}},
+        {"pnlcltr", {Word::kLowerAlpha}},
+        {"pnucltr", {Word::kUpperAlpha}},
+        {"pnlcrm", {Word::kLowerAlpha}},
+        {"pnucrm", {Word::kUpperAlpha}},
+        {"ls", {Word::kListOverride}},
+        {"emdash", {Word::kSpecialChar, 0x2014}},
+        {"endash", {Word::kSpecialChar, 0x2013}},
+        {"bullet", {Word::kSpecialChar, 0x2022}},
+        {"lquote", {Word::kSpecialChar, 0x2018}},
+        {"rquote", {Word::kSpecialChar, 0x2019}},
+        {"ldblquote", {Word::kSpecialChar, 0x201C}},
+        {"rdblquote", {Word::kSpecialChar, 0x201D}},
+        {"emspace", {Word::kSpecialChar, 0x2003}},
+        {"enspace", {Word::kSpecialChar, 0x2002}},
+        {"qmspace", {Word::kSpecialChar, 0x2005}},
+    };
+    for (const char* underline : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave",
+                                  "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd",
+                                  "ulthldash", "ululdbwave", "ulw", "ulwave"}) {
+      w[underline] = {Word::kUnderline};
+    }
+    // Destinations whose content is not document text.
+    for (const char* skip : {"stylesheet", "info",
+                             "pict",       "object",
+                             "header",     "headerl",
+                             "headerr",    "headerf",
+                             "footer",     "footerl",
+                             "footerr",    "footerf",
+                             "footnote",   "annotation",
+                             "fldinst",    "xe",
+                             "tc",         "txe",
+                             "rxe",        "nonshppict",
+                             "themedata",  "colorschememapping",
+                             "datastore",  "latentstyles",
+                             "listtable",  "listoverridetable",
+                             "revtbl",     "rsidtbl",
+                             "generator",  "filetbl",
+                             "pntxtb",     "pntxta",
+                             "xmlnstbl",   "ftnsep",
+                             "ftnsepc",    "aftnsep",
+                             "aftnsepc",   "template",
+                             "comment",    "doccomm",
+                             "author",     "operator",
+                             "title",      "subject",
+                             "keywords",   "company",
+                             "bkmkstart",  "bkmkend",
+                             "shpinst",    "do",
+                             "mmathPr",    "pgdsctbl",
+                             "atnid",      "atnauthor",
+                             "private"}) {
+      w[skip] = {Word::kSkipDestination};
+    }
+    return w;
+  }();
+  return words;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+RtfListKind ListKindFromMarker(const QString& marker) {
+  const QString text = marker.trimmed();
+  if (text.isEmpty()) return RtfListKind::kBullet;
+  const QChar first = text.front();
+  if (first.isDigit()) return RtfListKind::kDecimal;
+  const bool lettered =
+      text.size() >= 2 && first.isLetter() && (text[1] == u'.' || text[1] == u')');
+  if (lettered) return first.isUpper() ? RtfListKind::kUpperAlpha : RtfListKind::kLowerAlpha;
+  return RtfListKind::kBullet;
+}
+
+struct Group {
+  RtfCharFormat chr;
+  RtfParagraphFormat para;
+  Dest dest = Dest::kText;
+  int unicode_skip = 1;
+};
+
+class Parser {
+ public:
+  Parser(const QByteArray& bytes, RtfSink& sink, RtfTables& tables)
+      : p_(bytes.constData()),
+        end_(bytes.constData() + bytes.size()),
+        sink_(sink),
+        tables_(tables) {}
+
+  void Run() {
+    while (p_ < end_) {
+      const char c = *p_;
+      if (c == '{') {
+        ++p_;
+        if (!OpenGroup()) SkipGroup();
+      } else if (c == '}') {
+        ++p_;
+        if (!CloseGroup()) break;
+      } else if (c == '\\') {
+        ++p_;
+        ControlSequence();
+      } else {
+        TextBytes();
+      }
+    }
+    FlushRun();
+    sink_.Finish(ParagraphFormat());
+  }
+
+ private:
+  // --- groups ---------------------------------------------------------------
+  bool OpenGroup() {
+    skip_chars_ = 0;
+    star_ = false;
+    at_group_start_ = true;
+    if (stack_.size() >= kMaxDepth) return false;
+    stack_.push_back(current_);
+    return true;
+  }
+
+  // False once the outermost group has closed: the document ends there.
+  bool CloseGroup() {
+    skip_chars_ = 0;
+    star_ = false;
+    at_group_start_ = false;
+    if (current_.dest == Dest::kFontTable) CommitFontName();
+    if (stack_.empty()) return false;
+    current_ = stack_.back();
+    stack_.pop_back();
+    return !stack_.empty();
+  }
+
+  // Consumes the rest of the current group, including its closing brace,
+  // without looking at its content (pictures, objects, unknown destinations).
+  void SkipGroup() {
+    int depth = 1;
+    while (p_ < end_) {
+      const char c = *p_++;
+      if (c == '{') {
+        ++depth;
+      } else if (c == '}') {
+        if (--depth == 0) return;
+      } else if (c == '\\' && p_ < end_) {
+        if (!IsLetter(*p_)) {
+          ++p_;  // \{, \} and \\ are not braces
+          continue;
+        }
+        const auto [name, has_param, param] = ReadWord();
+        if (name == "bin" && has_param) SkipBinary(param);
+      }
+    }
+  }
+
+  // Leaves the current group as skipped text: everything up to its end.
+  void SkipCurrentGroup() {
+    if (current_.dest == Dest::kFontTable) CommitFontName();
+    SkipGroup();
+    if (!stack_.empty()) {
+      current_ = stack_.back();
+      stack_.pop_back();
+    }
+  }
+
+  void SkipBinary(int count) {
+    if (count > 0) p_ += std::min<qint64>(count, end_ - p_);
+  }
+
+  // --- control words and symbols ---------------------------------------------
+  struct WordToken {
+    std::string_view name;
+    bool has_param;
+    int param;
+  };
+
+  WordToken ReadWord() {
+    const char* start = p_;
+    while (p_ < end_ && IsLetter(*p_)) ++p_;
+    WordToken token{std::string_view(start, p_ - start), false, 0};
+    bool negative = false;
+    if (p_ < end_ && *p_ == '-' && p_ + 1 < end_ && IsDigit(p_[1])) {
+      negative = true;
+      ++p_;
+    }
+    qint64 value = 0;
+    while (p_ < end_ && IsDigit(*p_)) {
+      token.has_param = true;
+      if (value < 100000000000LL) value = value * 10 + (*p_ - '0');
+      ++p_;
+    }
+    if (negative) value = -value;
+    token.param = int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+    if (p_ < end_ && *p_ == ' ') ++p_;  // the delimiting space belongs to the word
+    return token;
+  }
+
+  void ControlSequence() {
+    const bool group_start = at_group_start_;
+    at_group_start_ = false;
+    if (p_ >= end_) return;
+    const char c = *p_;
+    if (IsLetter(c)) {
+      const WordToken token = ReadWord();
+      const bool star = star_;
+      star_ = false;
+      if (skip_chars_ > 0) {
+        // The fallback after \uN may be a control word (\'hh is handled below).
+        --skip_chars_;
+        if (token.name != "bin") return;
+      }
+      ControlWord(token, star);
+      return;
+    }
+    ++p_;
+    if (c == '\'') {
+      const int high = p_ < end_ ? HexValue(*p_) : -1;
+      const int low = p_ + 1 < end_ ? HexValue(p_[1]) : -1;
+      if (high < 0 || low < 0) {
+        if (high >= 0) ++p_;  // a cut escape is dropped, not read as text
+        return;
+      }
+      p_ += 2;
+      TextByte(char(high * 16 + low));
+      return;
+    }
+    if (c == '*') {
+      // Only "{\*" marks an ignorable destination.
+      star_ = group_start;
+      return;
+    }
+    if (skip_chars_ > 0) {
+      --skip_chars_;
+      return;
+    }
+    switch (c) {
+      case '\\':
+      case '{':
+      case '}':
+        TextByte(c);
+        break;
+      case '~':
+        Char(QChar(0x00A0));
+        break;
+      case '_':
+        Char(QChar(0x2011));
+        break;
+      case '\r':
+      case '\n':
+        EndParagraph();
+        break;
+      default:
+        break;  // \- (optional hyphen), \| \: and unknown symbols
+    }
+  }
+
+  void ControlWord(const WordToken& token, bool star) {
+    const auto& words = Words();
+    const auto found = words.find(token.name);
+    if (found == words.end()) {
+      if (star) SkipCurrentGroup();
+      return;
+    }
+    const int param = token.param;
+    const bool on = !token.has_param || param != 0;
+    RtfCharFormat& chr = current_.chr;
+    RtfParagraphFormat& para = current_.para;
+    switch (found->second.word) {
+      case Word::kBin:
+        SkipBinary(param);
+        return;
+      case Word::kSkipDestination:
+        SkipCurrentGroup();
+        return;
+      case Word::kListDefinition:
+        current_.dest = Dest::kListDefinition;
+        return;
+      default:
+        break;
+    }
+    if (star) {
+      SkipCurrentGroup();
+      return;
+    }
+    switch (found->second.word) {
+      case Word::kPar:
+      case Word::kRow:
+        EndParagraph();
+        break;
+      case Word::kLine:
+        Char(QChar::LineSeparator);
+        break;
+      case Word::kTab:
+      case Word::kCell:
+        Char(u'\t');
+        break;
+      case Word::kSpecialChar:
+        Char(QChar(found->second.special));
+        break;
+      case Word::kPard:
+        para = RtfParagraphFormat();
+        list_kind_ = RtfListKind::kNone;
+        list_override_ = false;
+        break;
+      case Word::kPlain:
+        chr = RtfCharFormat();
+        break;
+      case Word::kBold:
+        chr.bold = on;
+        break;
+      case Word::kItalic:
+        chr.italic = on;
+        break;
+      case Word::kUnderline:
+        chr.underline = on;
+        break;
+      case Word::kUnderlineNone:
+        chr.underline = false;
+        break;
+      case Word::kStrike:
+        chr.strike = on;
+        break;
+      case Word::kFont:
+        if (current_.dest == Dest::kFontTable) {
+          StartFont(param);
+        } else if (param >= 0 && param <= kMaxFontNumber) {
+          chr.font = param;
+        }
+        break;
+      case Word::kFontSize:
+        chr.half_points = token.has_param ? std::clamp(param, 2, 3276) : 24;
+        break;
+      case Word::kForeground:
+        chr.foreground = std::clamp(param, 0, kMaxColors);
+        break;
+      case Word::kHighlight:
+        chr.highlight = std::clamp(param, 0, kMaxColors);
+        break;
+      case Word::kLeft:
+        para.alignment = RtfAlignment::kLeft;
+        break;
+      case Word::kCenter:
+        para.alignment = RtfAlignment::kCenter;
+        break;
+      case Word::kRight:
+        para.alignment = RtfAlignment::kRight;
+        break;
+      case Word::kJustify:
+        para.alignment = RtfAlignment::kJustify;
+        break;
+      case Word::kLeftIndent:
+        para.left_twips = ClampTwips(param);
+        break;
+      case Word::kRightIndent:
+        para.right_twips = ClampTwips(param);
+        break;
+      case Word::kFirstIndent:
+        para.first_line_twips = ClampTwips(param);
+        break;
+      case Word::kUnicode:
+        Unicode(param);
+        break;
+      case Word::kUnicodeSkip:
+        current_.unicode_skip = std::clamp(param, 0, 16);
+        break;
+      case Word::kAnsiCodePage:
+        if (param > 0) tables_.code_page = param;
+        break;
+      case Word::kAnsi:
+        tables_.code_page = kCodePageWestern;
+        break;
+      case Word::kMac:
+        tables_.code_page = 10000;
+        break;
+      case Word::kPc:
+        tables_.code_page = 437;
+        break;
+      case Word::kPca:
+        tables_.code_page = 850;
+        break;
+      case Word::kDefaultFont:
+        tables_.default_font = param;
+        break;
+      case Word::kFontTable:
+        current_.dest = Dest::kFontTable;
+        break;
+      case Word::kColorTable:
+        current_.dest = Dest::kColorTable;
+        ResetColor();
+        break;
+      case Word::kCharset:
+        if (current_.dest == Dest::kFontTable && font_number_ >= 0) {
+          tables_.fonts[font_number_].code_page = CodePageOfCharset(param);
+        }
+        break;
+      case Word::kRed:
+        SetColorPart(red_, param);
+        break;
+      case Word::kGreen:
+        SetColorPart(green_, param);
+        break;
+      case Word::kBlue:
+        SetColorPart(blue_, param);
+        break;
+      case Word::kListMarker:
+        current_.dest = Dest::kListMarker;
+        break;
+      case Word::kBulletLevel:
+        list_kind_ = RtfListKind::kBullet;
+        break;
+      case Word::kBodyLevel:
+        if (list_kind_ == RtfListKind::kNone) list_kind_ = RtfListKind::kDecimal;
+        break;
+      case Word::kDecimal:
+        list_kind_ = RtfListKind::kDecimal;
+        break;
+      case Word::kLowerAlpha:
+        list_kind_ = RtfListKind::kLowerAlpha;
+        break;
+      case Word::kUpperAlpha:
+        list_kind_ = RtfListKind::kUpperAlpha;
+        break;
+      case Word::kListOverride:
+        list_override_ = param > 0;
+        break;
+      case Word::kBin:
+      case Word::kSkipDestination:
+      case Word::kListDefinition:
+        break;
+    }
+  }
+
+  static int ClampTwips(int twips) { return std::clamp(twips, -31680, 31680); }
+
+  void Unicode(int param) {
+    const char16_t unit = char16_t(param < 0 ? param + 65536 : param);
+    if (current_.dest == Dest::kText || current_.dest == Dest::kListMarker) {
+      if (unit != 0) Char(QChar(unit));
+      skip_chars_ = current_.unicode_skip;
+    }
+  }
+
+  // --- text ---------------------------------------------------------------------
+  void TextBytes() {
+    at_group_start_ = false;
+    // Runs of plain ASCII are the common case; take them in one piece.
+    if (current_.dest == Dest::kText && skip_chars_ == 0) {
+      const char* start = p_;
+      while (p_ < end_) {
+        const auto c = static_cast<unsigned char>(*p_);
+        if (c == '{' || c == '}' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++p_;
+      }
+      if (p_ > start) {
+        PrepareRun();
+        FlushBytes();
+        run_.append(QLatin1String(start, p_ - start));
+        return;
+      }
+    }
+    const char c = *p_++;
+    if (c == '\r' || c == '\n' || c == '\0') return;
+    if (c == '\t') {
+      Char(u'\t');
+      return;
+    }
+    TextByte(c);
+  }
+
+  void TextByte(char byte) {
+    if (skip_chars_ > 0) {
+      --skip_chars_;
+      return;
+    }
+    switch (current_.dest) {
+      case Dest::kText: {
+        PrepareRun();
+        const int code_page = CurrentCodePage();
+        if (!pending_bytes_.isEmpty() && pending_code_page_ != code_page) FlushBytes();
+        pending_code_page_ = code_page;
+        pending_bytes_.append(byte);
+        break;
+      }
+      case Dest::kFontTable:
+        if (byte == ';') {
+          CommitFontName();
+        } else {
+          font_name_bytes_.append(byte);
+        }
+        break;
+      case Dest::kColorTable:
+        if (byte == ';') CommitColor();
+        break;
+      case Dest::kListMarker:
+        marker_ += DecodeCodePage(QByteArray(1, byte), CurrentCodePage());
+        break;
+      case Dest::kListDefinition:
+      case Dest::kSkip:
+        break;
+    }
+  }
+
+  void Char(QChar c) {
+    if (skip_chars_ > 0) {
+      --skip_chars_;
+      return;
+    }
+    if (current_.dest == Dest::kListMarker) {
+      if (c != u'\t') marker_ += c;
+      return;
+    }
+    if (current_.dest != Dest::kText) return;
+    PrepareRun();
+    FlushBytes();
+    run_.append(c);
+  }
+
+  int CurrentCodePage() const {
+    const auto font =
+        tables_.fonts.constFind(current_.chr.font < 0 ? tables_.default_font : current_.chr.font);
+    if (font != tables_.fonts.constEnd() && font->code_page != 0) return font->code_page;
+    return tables_.code_page;
+  }
+
+  // Text that follows belongs to a run in the current format; a format change
+  // hands the finished run to the sink first.
+  void PrepareRun() {
+    if (run_format_ == current_.chr) return;
+    FlushRun();
+    run_format_ = current_.chr;
+  }
+
+  void FlushBytes() {
+    if (pending_bytes_.isEmpty()) return;
+    run_ += DecodeCodePage(pending_bytes_, pending_code_page_);
+    pending_bytes_.clear();
+  }
+
+  void FlushRun() {
+    FlushBytes();
+    if (run_.isEmpty()) return;
+    sink_.Text(run_, run_format_);
+    run_.clear();
+  }
+
+  RtfParagraphFormat ParagraphFormat() const {
+    RtfParagraphFormat format = current_.para;
+    if (list_kind_ != RtfListKind::kNone) {
+      format.list = list_kind_;
+    } else if (!marker_.isEmpty() || list_override_) {
+      format.list = ListKindFromMarker(marker_);
+    }
+    return format;
+  }
+
+  void EndParagraph() {
+    if (current_.dest != Dest::kText) return;
+    FlushRun();
+    sink_.ParagraphEnd(ParagraphFormat(), current_.chr);
+    marker_.clear();
+  }
+
+  // --- font and colour tables --------------------------------------------------
+  void StartFont(int number) {
+    CommitFontName();
+    font_number_ = (number >= 0 && number <= kMaxFontNumber) ? number : -1;
+    if (font_number_ >= 0) tables_.fonts[font_number_];  // an entry even without a name
+  }
+
+  void CommitFontName() {
+    if (font_number_ >= 0 && !font_name_bytes_.isEmpty()) {
+      RtfFont& font = tables_.fonts[font_number_];
+      const int code_page = font.code_page != 0 ? font.code_page : tables_.code_page;
+      font.name = DecodeCodePage(font_name_bytes_, code_page).trimmed();
+    }
+    font_name_bytes_.clear();
+  }
+
+  void ResetColor() { red_ = green_ = blue_ = -1; }
+
+  static void SetColorPart(int& part, int value) { part = std::clamp(value, 0, 255); }
+
+  void CommitColor() {
+    if (tables_.colors.size() < kMaxColors) {
+      const bool automatic = red_ < 0 && green_ < 0 && blue_ < 0;
+      tables_.colors.append(
+          automatic ? QColor()
+                    : QColor(std::max(red_, 0), std::max(green_, 0), std::max(blue_, 0)));
+    }
+    ResetColor();
+  }
+
+  const char* p_;
+  const char* end_;
+  RtfSink& sink_;
+  RtfTables& tables_;
+
+  std::vector<Group> stack_;
+  Group current_;
+  bool at_group_start_ = false;
+  bool star_ = false;
+  int skip_chars_ = 0;  // fallback characters still to skip after \uN
+
+  QString run_;
+  RtfCharFormat run_format_;
+  QByteArray pending_bytes_;  // \'hh and 8-bit bytes not yet decoded
+  int pending_code_page_ = kCodePageWestern;
+
+  int font_number_ = -1;
+  QByteArray font_name_bytes_;
+  int red_ = -1, green_ = -1, blue_ = -1;
+
+  // List state belongs to the paragraph, not to the group that set it:
+  // writers put \pn and \listtext in groups of their own.
+  RtfListKind list_kind_ = RtfListKind::kNone;
+  bool list_override_ = false;
+  QString marker_;
+};
+
+}  // namespace
+
+bool IsRtfDocument(const QByteArray& bytes) { return bytes.startsWith("{\\rtf"); }
+
+bool ParseRtf(const QByteArray& bytes, RtfSink& sink, RtfTables& tables) {
+  if (!IsRtfDocument(bytes)) return false;
+  Parser(bytes, sink, tables).Run();
+  return true;
+}
+
+}  // namespace scrapwell

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+namespace scrapwell {
+
+// Reads an RTF document into `document`, replacing its content: text, fonts,
+// sizes, bold/italic/underline/strike, text and highlight colours,
+// paragraphs with alignment and indents, bullets and numbering. Pictures,
+// objects and other non-text destinations are skipped. Returns false (and
+// leaves `document` alone) when `rtf` is not an RTF document.
+bool ReadRtf(const QByteArray& rtf, QTextDocument& document);
+
+// The plain text of an RTF document with CR LF between paragraphs and lines,
+// read without building a document (search runs this over every clip).
+// Returns an empty text when `rtf` is not an RTF document.
+QString RtfPlainText(const QByteArray& rtf);
+
+}  // namespace scrapwell

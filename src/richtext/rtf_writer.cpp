@@ -1,0 +1,241 @@
+#include "richtext/rtf_writer.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+
+#include "richtext/code_page.h"
+
+namespace scrapwell {
+namespace {
+
+constexpr double kTwipsPerPoint = 20.0;
+constexpr int kListIndentTwips = 720;
+constexpr int kListHangTwips = -360;
+
+// Character properties as the writer has last set them in the output.
+struct CharState {
+  int font = 0;
+  int half_points = 24;  // RTF's default size
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strike = false;
+  int foreground = 0;
+  int highlight = 0;
+};
+
+void AppendEscaped(QByteArray& out, QStringView text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == '\\' || u == '{' || u == '}') {
+      out += '\\';
+      out += char(u);
+    } else if (u == '\t') {
+      out += "\\tab ";
+    } else if (u == QChar::LineSeparator || u == QChar::ParagraphSeparator) {
+      out += "\\line ";
+    } else if (u == 0x00A0) {
+      out += "\\~";
+    } else if (u < 0x20 || u == QChar::ObjectReplacementCharacter) {
+      // Control characters and embedded objects have no text form.
+    } else if (u < 0x80) {
+      out += char(u);
+    } else {
+      out += "\\u";
+      out += QByteArray::number(int(qint16(u)));
+      const int western = EncodeWestern(c);
+      if (western >= 0) {
+        out += "\\'";
+        out += QByteArray::number(western, 16).rightJustified(2, '0');
+      } else {
+        out += '?';
+      }
+    }
+  }
+}
+
+class Writer {
+ public:
+  explicit Writer(const QTextDocument& document) : document_(document) {
+    default_family_ = document.defaultFont().family();
+    default_points_ =
+        document.defaultFont().pointSizeF() > 0 ? document.defaultFont().pointSizeF() : 12.0;
+    fonts_.append(default_family_);
+  }
+
+  QByteArray Write() {
+    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+      WriteBlock(block);
+    }
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+    for (int i = 0; i < fonts_.size(); ++i) {
+      out += "{\\f" + QByteArray::number(i) +
+             (i == symbol_font_ ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset0 ");
+      AppendEscaped(out, QString(fonts_[i]).remove(u';'));
+      out += ";}";
+    }
+    out += "}\r\n";
+    if (!colors_.isEmpty()) {
+      out += "{\\colortbl ;";
+      for (const QColor& color : colors_) {
+        out += "\\red" + QByteArray::number(color.red()) + "\\green" +
+               QByteArray::number(color.green()) + "\\blue" + QByteArray::number(color.blue()) +
+               ';';
+      }
+      out += "}\r\n";
+    }
+    out += "\\uc1";
+    out += body_;
+    out += "}\r\n";
+    return out;
+  }
+
+ private:
+  void WriteBlock(const QTextBlock& block) {
+    body_ += "\\pard";
+    const QTextBlockFormat format = block.blockFormat();
+    if (QTextList* list = block.textList()) {
+      WriteListMarker(*list, block);
+    } else {
+      const int first = qRound(format.textIndent() * kTwipsPerPoint);
+      const int left = qRound(format.leftMargin() * kTwipsPerPoint);
+      if (first != 0) body_ += "\\fi" + QByteArray::number(first);
+      if (left != 0) body_ += "\\li" + QByteArray::number(left);
+    }
+    const int right = qRound(format.rightMargin() * kTwipsPerPoint);
+    if (right != 0) body_ += "\\ri" + QByteArray::number(right);
+    const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
+    if (alignment & Qt::AlignHCenter) {
+      body_ += "\\qc";
+    } else if (alignment & (Qt::AlignRight)) {
+      body_ += "\\qr";
+    } else if (alignment & Qt::AlignJustify) {
+      body_ += "\\qj";
+    }
+    body_ += ' ';  // ends the last paragraph word
+
+    bool wrote_text = false;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      WriteCharFormat(fragment.charFormat());
+      AppendEscaped(body_, fragment.text());
+      wrote_text = true;
+    }
+    // An empty line keeps its size.
+    if (!wrote_text) WriteCharFormat(block.charFormat());
+    body_ += "\\par\r\n";
+  }
+
+  void WriteListMarker(const QTextList& list, const QTextBlock& block) {
+    const QTextListFormat::Style style = list.format().style();
+    const bool numbered =
+        style == QTextListFormat::ListDecimal || style == QTextListFormat::ListLowerAlpha ||
+        style == QTextListFormat::ListUpperAlpha || style == QTextListFormat::ListLowerRoman ||
+        style == QTextListFormat::ListUpperRoman;
+    if (numbered) {
+      // \pntext carries the number for readers that do not number themselves.
+      body_ += "{\\pntext\\f0 ";
+      AppendEscaped(body_, list.itemText(block));
+      body_ += "\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1";
+      if (style == QTextListFormat::ListLowerAlpha || style == QTextListFormat::ListLowerRoman) {
+        body_ += "\\pnlcltr";
+      } else if (style == QTextListFormat::ListUpperAlpha ||
+                 style == QTextListFormat::ListUpperRoman) {
+        body_ += "\\pnucltr";
+      } else {
+        body_ += "\\pndec";
+      }
+      body_ += "{\\pntxta.}}";
+    } else {
+      const QByteArray symbol = QByteArray::number(SymbolFont());
+      body_ += "{\\pntext\\f" + symbol + "\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + symbol +
+               "\\pnindent0{\\pntxtb\\'B7}}";
+    }
+    body_ += "\\fi" + QByteArray::number(kListHangTwips) + "\\li" +
+             QByteArray::number(kListIndentTwips * std::max(1, list.format().indent()));
+  }
+
+  void WriteCharFormat(const QTextCharFormat& format) {
+    CharState next;
+    QString family = default_family_;
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty() && !families.first().isEmpty()) family = families.first();
+    next.font = FontIndex(family);
+    const double points =
+        format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : default_points_;
+    next.half_points = std::max(1, qRound(points * 2));
+    next.bold = format.fontWeight() > QFont::Medium;
+    next.italic = format.fontItalic();
+    next.underline = format.fontUnderline();
+    next.strike = format.fontStrikeOut();
+    if (format.hasProperty(QTextFormat::ForegroundBrush) &&
+        format.foreground().style() != Qt::NoBrush) {
+      next.foreground = ColorIndex(format.foreground().color());
+    }
+    if (format.hasProperty(QTextFormat::BackgroundBrush) &&
+        format.background().style() != Qt::NoBrush) {
+      next.highlight = ColorIndex(format.background().color());
+    }
+
+    const qsizetype before = body_.size();
+    if (next.font != state_.font) body_ += "\\f" + QByteArray::number(next.font);
+    if (next.half_points != state_.half_points) {
+      body_ += "\\fs" + QByteArray::number(next.half_points);
+    }
+    if (next.bold != state_.bold) body_ += next.bold ? "\\b" : "\\b0";
+    if (next.italic != state_.italic) body_ += next.italic ? "\\i" : "\\i0";
+    if (next.underline != state_.underline) body_ += next.underline ? "\\ul" : "\\ulnone";
+    if (next.strike != state_.strike) body_ += next.strike ? "\\strike" : "\\strike0";
+    if (next.foreground != state_.foreground) {
+      body_ += "\\cf" + QByteArray::number(next.foreground);
+    }
+    if (next.highlight != state_.highlight) {
+      body_ += "\\highlight" + QByteArray::number(next.highlight);
+    }
+    // The delimiting space keeps the next text from joining the last word.
+    if (body_.size() != before) body_ += ' ';
+    state_ = next;
+  }
+
+  int FontIndex(const QString& family) {
+    const int index = int(fonts_.indexOf(family));
+    if (index >= 0) return index;
+    fonts_.append(family);
+    return int(fonts_.size() - 1);
+  }
+
+  int SymbolFont() {
+    if (symbol_font_ < 0) {
+      fonts_.append(QStringLiteral("Symbol"));
+      symbol_font_ = int(fonts_.size() - 1);
+    }
+    return symbol_font_;
+  }
+
+  // 1-based: entry 0 of the colour table is "automatic".
+  int ColorIndex(const QColor& color) {
+    const QColor opaque = color.toRgb();
+    for (int i = 0; i < colors_.size(); ++i) {
+      if (colors_[i].rgb() == opaque.rgb()) return i + 1;
+    }
+    colors_.append(opaque);
+    return int(colors_.size());
+  }
+
+  const QTextDocument& document_;
+  QString default_family_;
+  double default_points_;
+  QStringList fonts_;
+  int symbol_font_ = -1;
+  QList<QColor> colors_;
+  CharState state_;
+  QByteArray body_;
+};
+
+}  // namespace
+
+QByteArray WriteRtf(const QTextDocument& document) { return Writer(document).Write(); }
+
+}  // namespace scrapwell

@@ -1,0 +1,84 @@
+#include "richtext/edit_cache.h"
+
+#include <gtest/gtest.h>
+
+#include "richtext/richtext_test_util.h"
+#include "richtext/text_payload.h"
+
+namespace scrapwell {
+namespace {
+
+using testing_util::FamilyOf;
+using testing_util::FormatOf;
+
+TEST(EditCacheTest, TextClipPayloadIsRtfAndLoadsBackInTheDefaultFont) {
+  EditCache capture;
+  EXPECT_EQ(capture.mode(), EditCache::Mode::kPlain);
+  capture.SetFormattedText("first line\r\nsecond line", "Arial", 10, Qt::black);
+  EXPECT_EQ(capture.mode(), EditCache::Mode::kRich);
+  const QByteArray payload = capture.StreamOut();
+  ASSERT_TRUE(payload.startsWith("{\\rtf1")) << payload.toStdString();
+
+  EditCache reader;
+  reader.Load(payload);
+  EXPECT_EQ(reader.PlainText(), "first line\r\nsecond line");
+  for (const char* word : {"first", "second"}) {
+    const QTextCharFormat format = FormatOf(reader.document(), word);
+    EXPECT_EQ(FamilyOf(format), "Arial");
+    EXPECT_DOUBLE_EQ(format.fontPointSize(), 10.0);
+    EXPECT_EQ(format.foreground().color(), QColor(Qt::black));
+  }
+}
+
+TEST(EditCacheTest, LegacyPayloadsLoadAsText) {
+  const QString cafe = QString::fromUtf16(u"Caf\u00e9 \u20ac\r\nline two");
+  struct LegacyCase {
+    const char* name;
+    QByteArray bytes;
+  };
+  const LegacyCase cases[] = {
+      {"Windows-1252", QByteArray("Caf\xe9 \x80\r\nline two")},
+      {"UTF-8 without mark", cafe.toUtf8()},
+      {"UTF-8 with mark", "\xEF\xBB\xBF" + cafe.toUtf8()},
+      {"UTF-16LE with mark",
+       QByteArray("\xFF\xFE") +
+           QByteArray(reinterpret_cast<const char*>(cafe.utf16()), cafe.size() * 2)},
+      {"UTF-16BE with mark",
+       [&] {
+         QByteArray bytes("\xFE\xFF");
+         for (const QChar c : cafe) {
+           bytes += char(c.unicode() >> 8);
+           bytes += char(c.unicode() & 0xff);
+         }
+         return bytes;
+       }()},
+      {"LF line ends", QByteArray("Caf\xc3\xa9 \xe2\x82\xac\nline two")},
+  };
+  for (const LegacyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditCache cache;
+    cache.Load(c.bytes);
+    EXPECT_EQ(cache.mode(), EditCache::Mode::kRich);
+    EXPECT_EQ(cache.PlainText(), cafe);
+    EXPECT_EQ(PayloadPlainText(c.bytes), cafe);
+  }
+}
+
+TEST(EditCacheTest, PlainModeStreamsUtf8WithCrLf) {
+  EditCache cache;
+  cache.SetText(QString::fromUtf16(u"a\u00e9\nb\rc\r\n"));
+  EXPECT_EQ(cache.StreamOut(), QByteArray("a\xc3\xa9\r\nb\r\nc\r\n"));
+  cache.SetMode(EditCache::Mode::kRich);
+  EXPECT_TRUE(cache.StreamOut().startsWith("{\\rtf1"));
+}
+
+TEST(EditCacheTest, SettingTextKeepsTheFormatOfTheFirstCharacter) {
+  EditCache cache;
+  cache.SetFormattedText("old", "Courier New", 14, Qt::black);
+  cache.SetText("old\r\nnew");
+  EXPECT_EQ(FamilyOf(FormatOf(cache.document(), "new")), "Courier New");
+  EXPECT_DOUBLE_EQ(FormatOf(cache.document(), "new").fontPointSize(), 14.0);
+}
+
+}  // namespace
+}  // namespace scrapwell
