@@ -1,0 +1,106 @@
+#include "picture/bmp_file.h"
+
+#include <QBuffer>
+#include <QtEndian>
+
+namespace scrapwell {
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+// Pictures larger than this in either direction are refused before
+// decoding: a few bytes of header must not make us allocate gigabytes.
+constexpr qint64 kMaxSide = 32768;
+constexpr qint64 kMaxPixels = 64 * 1024 * 1024;
+
+quint32 U32(const QByteArray& bytes, int offset) {
+  return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+qint32 I32(const QByteArray& bytes, int offset) {
+  return qFromLittleEndian<qint32>(bytes.constData() + offset);
+}
+quint16 U16(const QByteArray& bytes, int offset) {
+  return qFromLittleEndian<quint16>(bytes.constData() + offset);
+}
+
+}  // namespace
+
+bool IsBmpFile(const QByteArray& bytes) {
+  if (bytes.size() < kFileHeaderSize + 12 || !bytes.startsWith("BM")) return false;
+  const quint32 info_size = U32(bytes, kFileHeaderSize);
+  const bool known = info_size == 12 || info_size == 40 || info_size == 52 || info_size == 56 ||
+                     info_size == 64 || info_size == 108 || info_size == 124;
+  return known && kFileHeaderSize + qint64(info_size) <= bytes.size();
+}
+
+QImage DecodeBmp(const QByteArray& bytes) {
+  if (!IsBmpFile(bytes)) return QImage();
+  qint64 width = 0;
+  qint64 height = 0;
+  int bits_per_pixel = 0;
+  quint32 compression = 0;
+  if (U32(bytes, kFileHeaderSize) == 12) {
+    width = U16(bytes, kFileHeaderSize + 4);
+    height = U16(bytes, kFileHeaderSize + 6);
+    bits_per_pixel = U16(bytes, kFileHeaderSize + 10);
+  } else {
+    width = I32(bytes, kFileHeaderSize + 4);
+    height = std::abs(qint64(I32(bytes, kFileHeaderSize + 8)));
+    bits_per_pixel = U16(bytes, kFileHeaderSize + 14);
+    compression = U32(bytes, kFileHeaderSize + 16);
+  }
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+      width * height > kMaxPixels) {
+    return QImage();
+  }
+  // Uncompressed rows must all be there; a cut file is a damaged payload,
+  // not a picture with a blank end.
+  constexpr quint32 kRgb = 0, kBitfields = 3;
+  if (compression == kRgb || compression == kBitfields) {
+    const qint64 row_size = (width * bits_per_pixel + 31) / 32 * 4;
+    if (qint64(U32(bytes, 10)) + row_size * height > bytes.size()) return QImage();
+  }
+  QImage image;
+  if (!image.loadFromData(bytes, "BMP")) return QImage();
+  return image;
+}
+
+QByteArray EncodeBmp(const QImage& image) {
+  if (image.isNull()) return QByteArray();
+  const QImage pixels =
+      image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  const int width = pixels.width();
+  const int height = pixels.height();
+  const int bytes_per_pixel = image.hasAlphaChannel() ? 4 : 3;
+  const int row_size = (width * bytes_per_pixel + 3) & ~3;
+  const quint32 data_offset = kFileHeaderSize + 40;
+  const quint32 file_size = data_offset + quint32(row_size) * quint32(height);
+
+  QByteArray bmp(file_size, '\0');
+  char* out = bmp.data();
+  out[0] = 'B';
+  out[1] = 'M';
+  qToLittleEndian<quint32>(file_size, out + 2);
+  qToLittleEndian<quint32>(data_offset, out + 10);
+  char* info = out + kFileHeaderSize;
+  qToLittleEndian<quint32>(40, info);
+  qToLittleEndian<qint32>(width, info + 4);
+  qToLittleEndian<qint32>(height, info + 8);  // positive: rows bottom-up
+  qToLittleEndian<quint16>(1, info + 12);
+  qToLittleEndian<quint16>(quint16(bytes_per_pixel * 8), info + 14);
+  qToLittleEndian<quint32>(quint32(row_size) * quint32(height), info + 20);
+  qToLittleEndian<qint32>(3780, info + 24);  // 96 dots per inch
+  qToLittleEndian<qint32>(3780, info + 28);
+  for (int y = 0; y < height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(height - 1 - y));
+    char* row = out + data_offset + qint64(y) * row_size;
+    for (int x = 0; x < width; ++x) {
+      *row++ = char(qBlue(line[x]));
+      *row++ = char(qGreen(line[x]));
+      *row++ = char(qRed(line[x]));
+      if (bytes_per_pixel == 4) *row++ = char(qAlpha(line[x]));
+    }
+  }
+  return bmp;
+}
+
+}  // namespace scrapwell

@@ -1,0 +1,164 @@
+#include "picture/metafile.h"
+
+#include <emf2svg.h>
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QtEndian>
+#include <cstdlib>
+
+#include "picture/wmf_player.h"
+
+namespace scrapwell {
+namespace {
+
+constexpr quint32 kEmrHeader = 1;
+constexpr quint32 kEmrEof = 14;
+constexpr quint32 kEmfSignature = 0x464D4520;  // " EMF"
+constexpr int kEmfHeaderMinSize = 88;
+constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
+constexpr int kPlaceableHeaderSize = 22;
+constexpr int kScreenDpi = 96;
+// Rendering beyond this many pixels per side is scaled down.
+constexpr int kMaxRenderSide = 4096;
+
+quint32 U32(const QByteArray& bytes, qsizetype offset) {
+  return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+qint32 I32(const QByteArray& bytes, qsizetype offset) {
+  return qFromLittleEndian<qint32>(bytes.constData() + offset);
+}
+qint16 I16(const QByteArray& bytes, qsizetype offset) {
+  return qFromLittleEndian<qint16>(bytes.constData() + offset);
+}
+quint16 U16(const QByteArray& bytes, qsizetype offset) {
+  return qFromLittleEndian<quint16>(bytes.constData() + offset);
+}
+
+// Every record must lie inside the file and the chain must end with EMR_EOF:
+// the converter trusts record sizes, so a broken chain never reaches it.
+bool IsWellFormedEmf(const QByteArray& bytes) {
+  if (bytes.size() < kEmfHeaderMinSize) return false;
+  if (U32(bytes, 0) != kEmrHeader || U32(bytes, 40) != kEmfSignature) return false;
+  const quint32 header_size = U32(bytes, 4);
+  if (header_size < kEmfHeaderMinSize || header_size > quint32(bytes.size())) return false;
+  qsizetype offset = 0;
+  while (offset + 8 <= bytes.size()) {
+    const quint32 type = U32(bytes, offset);
+    const quint32 size = U32(bytes, offset + 4);
+    if (size < 8 || size % 4 != 0 || size > quint32(bytes.size() - offset)) return false;
+    if (type == kEmrEof) return true;
+    offset += size;
+  }
+  return false;
+}
+
+bool IsPlaceableWmf(const QByteArray& bytes) {
+  if (bytes.size() < kPlaceableHeaderSize + 18 || U32(bytes, 0) != kPlaceableKey) return false;
+  const int width = I16(bytes, 10) - I16(bytes, 6);
+  const int height = I16(bytes, 12) - I16(bytes, 8);
+  const quint16 header_words = U16(bytes, kPlaceableHeaderSize + 2);
+  return width != 0 && height != 0 && U16(bytes, 14) != 0 && header_words == 9;
+}
+
+QSize EmfPixelSize(const QByteArray& bytes) {
+  // rclFrame in 0.01 mm, scaled by the reference device's pixels per mm.
+  const qint64 frame_width = qint64(I32(bytes, 32)) - I32(bytes, 24);
+  const qint64 frame_height = qint64(I32(bytes, 36)) - I32(bytes, 28);
+  const qint64 device_x = I32(bytes, 72), device_y = I32(bytes, 76);
+  const qint64 mm_x = I32(bytes, 80), mm_y = I32(bytes, 84);
+  qint64 width = 0, height = 0;
+  if (device_x > 0 && device_y > 0 && mm_x > 0 && mm_y > 0) {
+    width = (std::abs(frame_width) * device_x + mm_x * 50) / (mm_x * 100);
+    height = (std::abs(frame_height) * device_y + mm_y * 50) / (mm_y * 100);
+  } else {
+    width = (std::abs(frame_width) * kScreenDpi + 1270) / 2540;
+    height = (std::abs(frame_height) * kScreenDpi + 1270) / 2540;
+  }
+  if (width <= 0 || height <= 0) {
+    // No frame: the bounds in device pixels, inclusive.
+    width = qint64(I32(bytes, 16)) - I32(bytes, 8) + 1;
+    height = qint64(I32(bytes, 20)) - I32(bytes, 12) + 1;
+  }
+  if (width <= 0 || height <= 0 || width > INT_MAX / 4 || height > INT_MAX / 4) return QSize();
+  return QSize(int(width), int(height));
+}
+
+QSize WmfPixelSize(const QByteArray& bytes) {
+  const int units_per_inch = U16(bytes, 14);
+  const qint64 width = std::abs(I16(bytes, 10) - I16(bytes, 6));
+  const qint64 height = std::abs(I16(bytes, 12) - I16(bytes, 8));
+  return QSize(
+      int(std::max<qint64>(1, (width * kScreenDpi + units_per_inch / 2) / units_per_inch)),
+      int(std::max<qint64>(1, (height * kScreenDpi + units_per_inch / 2) / units_per_inch)));
+}
+
+QSize RenderSize(QSize size) {
+  if (size.width() > kMaxRenderSide || size.height() > kMaxRenderSide) {
+    size.scale(kMaxRenderSide, kMaxRenderSide, Qt::KeepAspectRatio);
+  }
+  return size.expandedTo(QSize(1, 1));
+}
+
+QImage RenderEmf(const QByteArray& bytes, QSize size) {
+  generatorOptions options{};
+  char name_space[] = "";
+  options.nameSpace = name_space;
+  options.emfplus = true;
+  options.svgDelimiter = true;
+  options.imgWidth = size.width();
+  options.imgHeight = size.height();
+  char* svg = nullptr;
+  size_t svg_length = 0;
+  QByteArray input = bytes;  // the converter takes a non-const buffer
+  const int ok = emf2svg(input.data(), size_t(input.size()), &svg, &svg_length, &options);
+  const QByteArray document =
+      (ok && svg != nullptr) ? QByteArray(svg, qsizetype(svg_length)) : QByteArray();
+  std::free(svg);
+  if (document.isEmpty()) return QImage();
+  QSvgRenderer renderer(document);
+  if (!renderer.isValid()) return QImage();
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  return image;
+}
+
+}  // namespace
+
+MetafileKind DetectMetafile(const QByteArray& bytes) {
+  if (IsWellFormedEmf(bytes)) return MetafileKind::kEnhanced;
+  if (IsPlaceableWmf(bytes)) return MetafileKind::kPlaceableWindows;
+  return MetafileKind::kNone;
+}
+
+QSize MetafilePixelSize(const QByteArray& bytes) {
+  switch (DetectMetafile(bytes)) {
+    case MetafileKind::kEnhanced:
+      return EmfPixelSize(bytes);
+    case MetafileKind::kPlaceableWindows:
+      return WmfPixelSize(bytes);
+    case MetafileKind::kNone:
+      break;
+  }
+  return QSize();
+}
+
+QImage RenderMetafile(const QByteArray& bytes) {
+  const QSize size = MetafilePixelSize(bytes);
+  if (size.isEmpty()) return QImage();
+  const QSize render_size = RenderSize(size);
+  if (DetectMetafile(bytes) == MetafileKind::kEnhanced) return RenderEmf(bytes, render_size);
+  QImage image(render_size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  if (!PlayWmf(bytes.mid(kPlaceableHeaderSize),
+               QRect(I16(bytes, 6), I16(bytes, 8), I16(bytes, 10) - I16(bytes, 6),
+                     I16(bytes, 12) - I16(bytes, 8)),
+               image)) {
+    return QImage();
+  }
+  return image;
+}
+
+}  // namespace scrapwell
