@@ -10,8 +10,10 @@ PACKAGES=(
   libsqlite3-dev
   libsodium-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # tests
+  libjpeg62-turbo-dev libemf2svg-dev
+  # tests (unrtf: an RTF reader that is not ours; clang: the libFuzzer targets in fuzz/)
   xvfb openbox xclip xdotool sqlite3 xauth
+  unrtf clang
 )
 
 missing=()
