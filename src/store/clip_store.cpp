@@ -184,24 +184,41 @@ void ClipStore::WriteBlob(qint64 row_id, const QByteArray& bytes) {
   if (rc != SQLITE_OK) throw SqliteError(db, rc);
 }
 
-qint64 ClipStore::StoreClipPayload(const QByteArray& payload, qint64 clip_id) {
+template <typename Write>
+auto ClipStore::InPayloadSavepoint(Write write) {
   sqlite3* db = PayloadConnection();
-  // The reserved row and its content commit together: a failure while
-  // writing must not leave a clip whose payload is all zero bytes. A
-  // savepoint nests inside a transaction a caller may already have open.
-  RunPayloadStatement("SAVEPOINT store_payload");
+  RunPayloadStatement("SAVEPOINT payload_write");
   try {
-    RunPayloadStatement("INSERT INTO Blobs (ITEM, CLIPID) VALUES (?,?)",
-                        {SqlValue::ZeroBlob(payload.size()), clip_id});
-    const qint64 row_id = sqlite3_last_insert_rowid(db);
-    if (!payload.isEmpty()) WriteBlob(row_id, payload);
-    RunPayloadStatement("RELEASE store_payload");
-    return row_id;
+    auto result = write();
+    RunPayloadStatement("RELEASE payload_write");
+    return result;
   } catch (const StoreError&) {
-    sqlite3_exec(db, "ROLLBACK TO store_payload; RELEASE store_payload;", nullptr, nullptr,
+    // Rolls back to the innermost savepoint of that name, which is ours.
+    sqlite3_exec(db, "ROLLBACK TO payload_write; RELEASE payload_write;", nullptr, nullptr,
                  nullptr);
     throw;
   }
+}
+
+qint64 ClipStore::StoreClipPayload(const QByteArray& payload, qint64 clip_id) {
+  // The reserved row and its content commit together: a failure while
+  // writing must not leave a clip whose payload is all zero bytes.
+  return InPayloadSavepoint([&] {
+    RunPayloadStatement("INSERT INTO Blobs (ITEM, CLIPID) VALUES (?,?)",
+                        {SqlValue::ZeroBlob(payload.size()), clip_id});
+    const qint64 row_id = sqlite3_last_insert_rowid(PayloadConnection());
+    if (!payload.isEmpty()) WriteBlob(row_id, payload);
+    return row_id;
+  });
+}
+
+qint64 ClipStore::ReplaceClipPayload(const QByteArray& payload, qint64 clip_id) {
+  // Deleting first and writing second in one savepoint: a clip never ends
+  // up without content because the write failed.
+  return InPayloadSavepoint([&] {
+    RunPayloadStatement("DELETE FROM BLOBS WHERE CLIPID=?", {clip_id});
+    return StoreClipPayload(payload, clip_id);
+  });
 }
 
 QByteArray ClipStore::LoadClipPayload(qint64 clip_id) {

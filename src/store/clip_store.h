@@ -56,6 +56,10 @@ class ClipStore {
   // Adds the payload row of `clip_id` and returns its BLOBS row id. The
   // caller removes any older payload of the clip first.
   qint64 StoreClipPayload(const QByteArray& payload, qint64 clip_id);
+  // Removes every payload row of `clip_id` and adds one holding `payload`, as
+  // one transaction on the payload connection: when any step fails the old
+  // payload stays as it was. Returns the new BLOBS row id.
+  qint64 ReplaceClipPayload(const QByteArray& payload, qint64 clip_id);
   // The clip's payload bytes; empty when the clip has no payload row.
   QByteArray LoadClipPayload(qint64 clip_id);
 
@@ -80,6 +84,11 @@ class ClipStore {
   void RunPayloadStatement(SqlText sql, std::initializer_list<SqlValue> params, OnRow on_row);
   void RunPayloadStatement(SqlText sql, std::initializer_list<SqlValue> params = {});
   void WriteBlob(qint64 row_id, const QByteArray& bytes);
+  // Runs `write` inside a savepoint on the payload connection: all of it
+  // commits or none of it. Savepoints nest, so a caller's transaction may
+  // already be open.
+  template <typename Write>
+  auto InPayloadSavepoint(Write write);
 
   QString file_path_;
   sqlite3* statement_db_ = nullptr;

@@ -1,0 +1,84 @@
+#include "store/clip_records.h"
+
+#include <QFileInfo>
+
+#include "store/transaction.h"
+
+namespace scrapwell {
+
+qint64 InsertClip(ClipStore& store, const ClipRecord& record, const QByteArray& payload) {
+  store.ExecSQL(
+      "INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) VALUES(?,?,?,?,?,?,?);",
+      {record.category_id, record.name, record.size, record.date, record.window, record.type,
+       record.url.isNull() ? QString("") : record.url});
+  const qint64 clip_id = store.LastInsertId();
+  store.StoreClipPayload(payload, clip_id);
+  return clip_id;
+}
+
+std::optional<ClipRef> NewestClipInCategory(const ClipStore& store, qint64 category_id) {
+  SqlQuery query = store.Query(
+      "SELECT ROWID, Type FROM CLIPDATA WHERE CATID=? ORDER BY ROWID DESC LIMIT 1", {category_id});
+  if (!query.Next()) return std::nullopt;
+  return ClipRef{query.Int64(0), query.Text(1).trimmed()};
+}
+
+void RewriteClipRecord(ClipStore& store, qint64 clip_id, const QByteArray& payload,
+                       const QString& type) {
+  store.ReplaceClipPayload(payload, clip_id);
+  store.ExecSQL("UPDATE CLIPDATA SET SIZE=?, TYPE=? WHERE ROWID=?",
+                {qint64(payload.size()), type, clip_id});
+}
+
+QString TypeAfterEdit(const QString& type, const QString& plain_text) {
+  if (type.trimmed() != QLatin1String(kClipTypeDropFiles)) return type;
+  const QStringList lines = plain_text.split(QLatin1String("\r\n"), Qt::SkipEmptyParts);
+  for (const QString& line : lines) {
+    if (!QFileInfo::exists(line)) return QString::fromLatin1(kClipTypeText);
+  }
+  return type;
+}
+
+void SetClipCategory(ClipStore& store, qint64 clip_id, qint64 category_id) {
+  store.ExecSQL("UPDATE CLIPDATA SET CatID=? WHERE ROWID=?", {category_id, clip_id});
+}
+
+void SetClipNotes(ClipStore& store, qint64 clip_id, const QString& notes) {
+  store.ExecSQL("UPDATE CLIPDATA SET NOTES=? WHERE ROWID=?", {notes, clip_id});
+}
+
+void DeleteClip(ClipStore& store, qint64 clip_id) {
+  store.ExecSQL("DELETE FROM BLOBS WHERE CLIPID=?;DELETE FROM CLIPDATA WHERE ROWID=?;",
+                {clip_id, clip_id});
+}
+
+TrashOutcome TrashClip(ClipStore& store, qint64 clip_id, qint64 current_category_id,
+                       qint64 trash_id) {
+  if (current_category_id == trash_id) {
+    DeleteClip(store, clip_id);
+    return TrashOutcome::kDeletedForGood;
+  }
+  SetClipCategory(store, clip_id, trash_id);
+  return TrashOutcome::kMovedToTrash;
+}
+
+bool TrashHasClips(const ClipStore& store, qint64 trash_id) {
+  SqlQuery query = store.Query("SELECT * FROM CLIPDATA WHERE CATID=?", {trash_id});
+  return query.Next();
+}
+
+int DeleteTrashedClips(ClipStore& store, qint64 trash_id) {
+  QList<qint64> ids;
+  {
+    SqlQuery query = store.Query("SELECT ROWID FROM CLIPDATA WHERE CATID=?", {trash_id});
+    while (query.Next()) ids.append(query.Int64(0));
+  }  // finalised before the deletes
+  // One transaction: a full Trash is emptied in one write, and a failure
+  // leaves it as it was rather than half emptied.
+  InTransaction(store, [&] {
+    for (const qint64 id : ids) DeleteClip(store, id);
+  });
+  return int(ids.size());
+}
+
+}  // namespace scrapwell
