@@ -1,42 +1,96 @@
-#include <QLabel>
-#include <QMainWindow>
+#include <QApplication>
+#include <QStringList>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
-#include "app/data_folder.h"
 #include "app/error_guard.h"
-#include "app/upgrade_window.h"
+#include "app/startup.h"
+#include "app/termination_signals.h"
+#include "mainwindow/tfrm_main.h"
+#include "mainwindow/theme_icon.h"
 #include "platform/x11/desktop_shell.h"
 #include "platform/x11/ini_registry.h"
-#include "store/clip_store.h"
-#include "store/schema.h"
+#include "platform/x11/local_socket_instance.h"
+#include "platform/x11/sodium_data_protection.h"
 
 using namespace scrapwell;
 
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: scrapwell [-LOCAL] [--help] [--version]\n"
+    "\n"
+    "Scrapwell keeps everything you copy and gives it back later.\n"
+    "\n"
+    "  -LOCAL     keep the clip database beside the program instead of in\n"
+    "             the per-user data folder\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "Starting Scrapwell while it runs brings the running window to the front.\n";
+
+// Answers --help and --version before anything else starts, so they work
+// without a display and never reach a running instance.
+bool AnswerInformationalOption(int argc, char** argv, int* exit_code) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      *exit_code = 0;
+      return true;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("scrapwell %s\n", SCRAPWELL_VERSION);
+      *exit_code = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  int exit_code = 0;
+  if (AnswerInformationalOption(argc, argv, &exit_code)) return exit_code;
+
   GuardedApplication app(argc, argv);
   QApplication::setApplicationName("Scrapwell");
+  QApplication::setApplicationVersion(SCRAPWELL_VERSION);
+  QApplication::setDesktopFileName("scrapwell");
 
+  // A second start only asks the running instance to come to the front: it
+  // opens no window, no database and no registry.
+  LocalSocketInstance instance;
+  if (!instance.Claim()) {
+    instance.SendActivation();
+    return 0;
+  }
+
+  QApplication::setWindowIcon(ProgramIcon());
   DesktopShell shell;
   IniRegistry registry;
-  QStringList arguments = QApplication::arguments();
-  arguments.removeFirst();
+  std::unique_ptr<SodiumDataProtection> protection = SodiumDataProtection::ForCurrentUser();
+  StartupEnvironment environment;
+  environment.shell = &shell;
+  environment.registry = &registry;
+  environment.protection = protection.get();
+  environment.arguments = QApplication::arguments().mid(1);
 
-  std::unique_ptr<ClipStore> store;
-  QString data_folder;
-  // A failing start-up step shows its error; the window still opens with what
-  // was done, and nothing after the failing step runs.
-  RunGuarded([&] {
-    data_folder = ResolveDataFolder(shell, registry, arguments);
-    store = std::make_unique<ClipStore>(DataFilePath(data_folder, kDatabaseFileName));
-    TfrmUpdate upgrade_window;
-    CreateOrUpgradeSchema(*store, &upgrade_window);
-  });
+  std::unique_ptr<TfrmMain> window = StartMainWindow(environment);
 
-  QMainWindow window;
-  window.setWindowTitle("Scrapwell");
-  window.setCentralWidget(new QLabel(store ? QString("Clip store: %1").arg(store->file_path())
-                                           : QString("No clip store")));
-  window.resize(640, 480);
-  window.show();
+  // The window's close sequence decides when the program ends (the close
+  // button, "Exit", the session ending or a termination signal).
+  QApplication::setQuitOnLastWindowClosed(false);
+  QObject::connect(window.get(), &TfrmMain::Closed, &app, &QApplication::quit,
+                   Qt::QueuedConnection);
+  QObject::connect(&instance, &SingleInstance::ActivationRequested, window.get(),
+                   &TfrmMain::OnActivateMessage);
+  TerminationSignals termination;
+  QObject::connect(&termination, &TerminationSignals::TerminationRequested, window.get(),
+                   &QWidget::close);
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(), &QWidget::close);
+
+  window->show();
   return app.exec();
 }

@@ -18,6 +18,9 @@ class SettingsTest : public TempFolderTest {
  protected:
   void SetUp() override {
     store_ = std::make_unique<ClipStore>(PathOf("scrapwell.db3"));
+    // Durability is not under test here; waiting for the disk on every
+    // setting would only slow the table of cases down.
+    store_->ExecSQL("PRAGMA synchronous=OFF");
     CreateOrUpgradeSchema(*store_, nullptr);
   }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace scrapwell {
+
+class DataProtection;
+class Registry;
+class Shell;
+class TfrmMain;
+
+// What the program entry hands to start-up.
+struct StartupEnvironment {
+  const Shell* shell = nullptr;
+  Registry* registry = nullptr;
+  DataProtection* protection = nullptr;
+  // Command-line arguments without the program path.
+  QStringList arguments;
+};
+
+// What start-up showed, for whoever wants to know.
+struct StartupReport {
+  bool splash_shown = false;
+  QList<int> splash_progress;
+};
+
+// A file that ships with the program: beside the executable (the program
+// folder), else in the installed data folder (<prefix>/share/scrapwell). The
+// program-folder path when neither exists.
+QString ProgramFile(const QString& program_folder, const QString& name);
+
+// Creates the main window and runs its start-up behind the splash window
+// (unless the registry's "SplashScreen4" is "N"). A failing step is shown in
+// the error box; the window is returned with what was done. The window is not
+// shown yet.
+std::unique_ptr<TfrmMain> StartMainWindow(const StartupEnvironment& environment,
+                                          StartupReport* report = nullptr);
+
+}  // namespace scrapwell

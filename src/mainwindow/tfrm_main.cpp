@@ -1,0 +1,405 @@
+#include "mainwindow/tfrm_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "mainwindow/main_menus.h"
+#include "mainwindow/theme_icon.h"
+#include "store/clip_store.h"
+#include "store/schema.h"
+
+namespace scrapwell {
+namespace {
+
+constexpr char kDefaultStatusText[] = "Press F1 for Help";
+constexpr int kClipColumns = 7;
+constexpr int kDefaultColumnWidths[kClipColumns] = {200, 50, 75, 100, 50, 200, 50};
+constexpr int kHSplitHandle = 3;
+// Without a stored list height the viewer starts 190 pixels below the top of
+// its panel.
+constexpr int kDefaultViewerTop = 190;
+constexpr int kDefaultTreeWidth = 105;
+
+// Restores the override cursor and drawing even when a step throws.
+class BusyWindow {
+ public:
+  explicit BusyWindow(QWidget* window) : window_(window) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    window_->setUpdatesEnabled(false);
+  }
+  ~BusyWindow() {
+    window_->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+  }
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("frmMain");
+  setWindowTitle("Scrapwell");
+  setWindowIcon(ProgramIcon());
+  open_url_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+
+  BuildMainMenu(*this);
+  ToolBar1 = BuildMainToolBar(*this);
+  BuildPanes();
+  BuildStatusBar();
+  CatPop = BuildCategoryPopup(*this);
+  DetPop = BuildClipListPopup(*this);
+  // The viewer's pop-up gets its items with the clip editor and image view.
+  ViewerPop = new QMenu(this);
+  ViewerPop->setObjectName("ViewerPop");
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(500);
+
+  ConnectCommands();
+  resize(813, 479);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::BuildPanes() {
+  Splitter1 = new QSplitter(Qt::Horizontal, this);
+  Splitter1->setObjectName("Splitter1");
+  Splitter1->setChildrenCollapsible(false);
+
+  etCategories = new QTreeWidget(Splitter1);
+  etCategories->setObjectName("etCategories");
+  etCategories->setHeaderHidden(true);
+  etCategories->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(etCategories, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { CatPop->popup(etCategories->viewport()->mapToGlobal(at)); });
+
+  Panel1 = new QWidget(Splitter1);
+  Panel1->setObjectName("Panel1");
+  auto* panel_layout = new QVBoxLayout(Panel1);
+  panel_layout->setContentsMargins(0, 0, 0, 0);
+  HSplit = new QSplitter(Qt::Vertical, Panel1);
+  HSplit->setObjectName("HSplit");
+  HSplit->setHandleWidth(kHSplitHandle);
+  HSplit->setChildrenCollapsible(false);
+  panel_layout->addWidget(HSplit);
+
+  lstDetails = new QTreeView(HSplit);
+  lstDetails->setObjectName("lstDetails");
+  lstDetails->setRootIsDecorated(false);
+  lstDetails->setUniformRowHeights(true);
+  lstDetails->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lstDetails->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lstDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Columns and their widths exist before the list is filled, so the saved
+  // widths have something to apply to; the clip list brings its own model.
+  auto* columns = new QStandardItemModel(0, kClipColumns + 1, lstDetails);
+  columns->setHorizontalHeaderLabels(
+      {"Name", "Size", "Date", "Window", "Type", "URL", "Hotkey", QString()});
+  lstDetails->setModel(columns);
+  lstDetails->setColumnHidden(kClipColumns, true);
+  lstDetails->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(lstDetails, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { DetPop->popup(lstDetails->viewport()->mapToGlobal(at)); });
+
+  tc1 = new QTabWidget(HSplit);
+  tc1->setObjectName("tc1");
+  for (const auto& [name, caption] : {std::pair{"tsClip", "Clip"}, {"tsComments", "Comments"}}) {
+    auto* page = new QWidget(tc1);
+    page->setObjectName(name);
+    tc1->addTab(page, caption);
+  }
+
+  // Extra space goes to the viewer and the clip panel; the tree and the list
+  // keep the sizes the user gave them.
+  Splitter1->setStretchFactor(0, 0);
+  Splitter1->setStretchFactor(1, 1);
+  HSplit->setStretchFactor(0, 0);
+  HSplit->setStretchFactor(1, 1);
+  setCentralWidget(Splitter1);
+}
+
+void TfrmMain::BuildStatusBar() {
+  StatusBar1 = statusBar();
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->setSizeGripEnabled(true);
+  const int widths[] = {200, 200, 322};
+  for (int i = 0; i < 3; ++i) {
+    auto* panel = new QLabel(StatusBar1);
+    panel->setObjectName(QString("StatusPanel%1").arg(i + 1));
+    panel->setMinimumWidth(widths[i]);
+    panel->setFrameShape(QFrame::StyledPanel);
+    if (i == 2) panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StatusBar1->addWidget(panel, i == 2 ? 1 : 0);
+    status_panels_.append(panel);
+  }
+  status_panels_[0]->setText(kDefaultStatusText);
+}
+
+void TfrmMain::ConnectCommands() {
+  connect(Action("mnuExit"), &QAction::triggered, this, &TfrmMain::mnuExitClick);
+  connect(Action("Refresh1"), &QAction::triggered, this, &TfrmMain::Refresh1Click);
+  connect(Action("HelpContents1"), &QAction::triggered, this, &TfrmMain::HelpContents1Click);
+  connect(Action("tbHelp"), &QAction::triggered, this, &TfrmMain::HelpContents1Click);
+  connect(Action("About1"), &QAction::triggered, this, &TfrmMain::About1Click);
+  auto* help_key = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help_key, &QShortcut::activated, this, &TfrmMain::HelpContents1Click);
+}
+
+QAction* TfrmMain::Action(const QString& name) const {
+  return findChild<QAction*>(name);
+}
+
+QString TfrmMain::StatusPanelText(int panel) const { return status_panels_[panel]->text(); }
+
+void TfrmMain::SetStatusPanelText(int panel, const QString& text) {
+  status_panels_[panel]->setText(text);
+}
+
+void TfrmMain::SetSplashProgress(int percent) {
+  if (splash_progress_) splash_progress_(percent);
+}
+
+// The order of start-up. Steps of parts that are not part of the program
+// yet are named where they belong, so each arrives at its place.
+void TfrmMain::FormCreate(const StartupServices& services) {
+  registry_ = services.registry;
+  protection_ = services.protection;
+  splash_progress_ = services.splash_progress;
+
+  state_.data_folder = services.resolve_data_folder();
+  // The web browser tab: not available, so the viewer keeps "Clip" and
+  // "Comments" and every browser step below is skipped.
+  state_.browser_available = false;
+  // The payload connection opens itself at its first statement.
+  store_ = std::make_unique<ClipStore>(QDir(state_.data_folder).filePath("scrapwell.db3"));
+  CreateOrUpgradeSchema(*store_, services.upgrade_progress);
+  LoadSettings();
+  help_file_ = services.help_file;
+  // (editor toolbar's font-size box: with the clip editor)
+  // A Qt window is not mapped before show(), so it need not be parked off
+  // screen while the layout is applied.
+  // (tray icon hidden until the first activation: with the tray)
+  state_.self_write = false;
+  if (settings_.StartMin != "1") {
+    ApplyWindowLayout();
+    // (viewer re-layout: with the clip editor)
+  }
+  SetSplashProgress(10);
+  // (purge and category tree load, with the welcome clip: with categories)
+  // The clipboard is watched as a listener, never through a viewer chain, so
+  // reconnecting to a chain has no meaning here.
+  Action("ReconnecttoClipboardChain1")->setVisible(false);
+  Action("ReconnectSeparator1")->setVisible(false);
+  // (clipboard listener and window hook: with capture)
+  // The hint handler is event(); the activation handler is live from here on.
+  message_handler_installed_ = true;
+  // (per-clip hotkeys: with hotkeys)
+  state_.first_activation = true;
+  state_.list_quiet = false;
+  state_.clip_dragging = false;
+  // (browser window title for page addresses: with capture)
+  SetSplashProgress(90);
+  // (editor drop target: with the clip editor)
+  state_.full_pane_view = false;
+  // (editor toolbar's font-name box: with the clip editor)
+  SetSplashProgress(100);
+  // (browser address history and start page: with the browser tab)
+  state_.copy_counter = 0;
+  // Empty Trash starts disabled and is enabled when the Trash holds clips.
+  if (services.trash_holds_clips && services.trash_holds_clips(*store_)) {
+    Action("EmptyTrash1")->setEnabled(true);
+    Action("tbEmptyTrash")->setEnabled(true);
+  }
+  if (store_->GetSetting("ExpandOnStart") == "True") etCategories->expandAll();
+}
+
+void TfrmMain::LoadSettings() {
+  scrapwell::LoadSettings(*store_, *registry_, protection_, state_.browser_available, settings_);
+  ApplySettingsToControls();
+}
+
+void TfrmMain::ApplySettingsToControls() {
+  lstDetails->setFont(QFont(settings_.ClipListFont, settings_.SizeClipListFont));
+  etCategories->setFont(QFont(settings_.CatFont, settings_.SizeCatFont));
+  state_.flash_paste = settings_.flash_paste;
+  Action("mnuFlashPaste")->setChecked(settings_.flash_paste);
+  SetStatusPanelText(1, settings_.flash_paste ? "FlashPaste On" : "FlashPaste Off");
+  state_.capture_on = !settings_.capture_off;
+  Action("mnuCapOn")->setChecked(state_.capture_on);
+}
+
+int TfrmMain::LayoutSetting(const QString& name, int default_value) const {
+  bool ok = false;
+  const int value = store_->GetSetting(name).toInt(&ok);
+  return ok ? value : default_value;
+}
+
+void TfrmMain::ApplyWindowLayout() {
+  resize(LayoutSetting("Width", 640), LayoutSetting("Height", 480));
+  // Without a stored position the window manager places the window.
+  const bool has_top = !store_->GetSetting("Top").isEmpty();
+  const bool has_left = !store_->GetSetting("Left").isEmpty();
+  if (has_top || has_left) move(LayoutSetting("Left", x()), LayoutSetting("Top", y()));
+
+  const int list_height = LayoutSetting("HSplit", kDefaultViewerTop - kHSplitHandle);
+  const int tree_width = LayoutSetting("VSplit", kDefaultTreeWidth);
+  // The splitters hand the rest of their space to the viewer and the clip
+  // panel, so only the first pane's size matters here.
+  HSplit->setSizes({list_height, qMax(1, HSplit->height() - list_height)});
+  Splitter1->setSizes({tree_width, qMax(1, Splitter1->width() - tree_width)});
+
+  for (int column = 0; column < kClipColumns; ++column) {
+    lstDetails->header()->resizeSection(
+        column, LayoutSetting(QString("Col%1").arg(column), kDefaultColumnWidths[column]));
+  }
+}
+
+void TfrmMain::SaveWindowLayout() {
+  store_->SetSetting("Top", QString::number(y()));
+  store_->SetSetting("Left", QString::number(x()));
+  store_->SetSetting("Height", QString::number(height()));
+  store_->SetSetting("Width", QString::number(width()));
+  store_->SetSetting("HSplit", QString::number(HSplit->sizes().value(0)));
+  store_->SetSetting("VSplit", QString::number(Splitter1->sizes().value(0)));
+  for (int column = 0; column < kClipColumns; ++column) {
+    store_->SetSetting(QString("Col%1").arg(column),
+                       QString::number(lstDetails->header()->sectionSize(column)));
+  }
+}
+
+void TfrmMain::FormShow() {
+  // (select the default category and show its first clip: with categories
+  // and the clip list)
+}
+
+void TfrmMain::FormActivate() {
+  if (!state_.first_activation || closed_) return;
+  if (settings_.StartMin == "1") {
+    // (hide to the tray first: with the tray; until then the window stays up)
+    ApplyWindowLayout();
+    // (viewer re-layout: with the clip editor)
+  }
+  // (tray icon shown: with the tray)
+  state_.first_activation = false;
+  // (act as if the clip list was clicked: with the clip list)
+}
+
+void TfrmMain::FormCloseQuery() {
+  message_handler_installed_ = false;
+  // (leave the clipboard: with capture)
+  Timer1->stop();
+  state_.list_quiet = true;
+  // (unregister hotkeys: with hotkeys)
+  // (save the category tree: with categories)
+  // (leave the full-pane view so the normal layout is saved: with the editor)
+  if (!store_) return;
+  SaveWindowLayout();
+  QFile::remove(QDir(state_.data_folder).filePath("bak.tmp"));
+  SaveStartCount(*store_, settings_);
+  // A password an earlier version kept in clear is stored protected now.
+  if (settings_.smtppass_needs_protection &&
+      StoreSmtpPassword(*store_, protection_, settings_.smtppass)) {
+    settings_.smtppass_needs_protection = false;
+  }
+  // (backup at exit: with backups)
+}
+
+void TfrmMain::FormClose() {
+  // (hotkey atoms and the editor's drop target: with hotkeys and the editor)
+  store_.reset();
+}
+
+void TfrmMain::OnActivateMessage() {
+  if (!message_handler_installed_ || closed_) return;
+  if (isMinimized()) showNormal();
+  show();
+  setVisible(true);
+  raise();
+  activateWindow();
+  state_.hidden = false;
+}
+
+void TfrmMain::mnuExitClick() { close(); }
+
+void TfrmMain::Refresh1Click() {
+  BusyWindow busy(this);
+  // (save and reload the category tree: with categories)
+  FormShow();
+}
+
+void TfrmMain::HelpContents1Click() {
+  if (QFile::exists(help_file_) && open_url_(QUrl::fromLocalFile(help_file_))) return;
+  SetStatusPanelText(0, QString("Help file not found: %1").arg(QDir::toNativeSeparators(help_file_)));
+}
+
+QString TfrmMain::AboutText() const {
+  return QString("Scrapwell %1\n\nClipboard manager.\n\nStarts: %2\nCopies made in this run: %3")
+      .arg(QApplication::applicationVersion())
+      .arg(settings_.start_count)
+      .arg(state_.copy_counter);
+}
+
+void TfrmMain::About1Click() { QMessageBox::about(this, "About Scrapwell", AboutText()); }
+
+bool TfrmMain::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    // The long part of the hint under the mouse; where nothing has one, the
+    // window's own hint.
+    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+    SetStatusPanelText(0, tip.isEmpty() ? kDefaultStatusText : tip);
+    return true;
+  }
+  if (event->type() == QEvent::WindowActivate) FormActivate();
+  return QMainWindow::event(event);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_once_) {
+    shown_once_ = true;
+    FormShow();
+  }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  // Until the tray exists, the close button ends the program like "Exit".
+  event->accept();
+  if (closed_) return;
+  closed_ = true;
+  // The close goes through even when saving fails: the error is shown after
+  // the connections are closed.
+  std::exception_ptr failure;
+  try {
+    FormCloseQuery();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  FormClose();
+  emit Closed();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace scrapwell

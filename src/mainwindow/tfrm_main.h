@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "mainwindow/main_state.h"
+#include "store/settings.h"
+
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QTreeView;
+class QTreeWidget;
+
+namespace scrapwell {
+
+class ClipStore;
+class DataProtection;
+class Registry;
+class SchemaUpgradeProgress;
+
+// What the main window needs from the program entry to start up.
+struct StartupServices {
+  // Chooses the data folder (and may record it in the registry).
+  std::function<QString()> resolve_data_folder;
+  const Registry* registry = nullptr;
+  // Protects the stored SMTP password; may be null (the password is then
+  // never written back).
+  DataProtection* protection = nullptr;
+  // Shown while an older database is converted; may be null.
+  SchemaUpgradeProgress* upgrade_progress = nullptr;
+  // The help file ("scrapwell.chm" of the program).
+  QString help_file;
+  // Moves the splash window's progress bar; empty when there is no splash.
+  std::function<void(int percent)> splash_progress;
+  // Whether the Trash holds at least one clip; empty until the clip records
+  // can answer it, and then "Empty Trash" simply stays disabled at start.
+  std::function<bool(ClipStore& store)> trash_holds_clips;
+};
+
+// The main window: the frame with its panes, menus, toolbar and status bar,
+// the state shared by the program's parts, and the window's life from
+// start-up to shutdown.
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TfrmMain(QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // Brings every part up in order. Throws when a step fails; the steps after
+  // it are not run and the window opens with what was done.
+  void FormCreate(const StartupServices& services);
+  // Selects the default category and its first clip when the window is shown.
+  void FormShow();
+  // Finishes start-up at the first activation.
+  void FormActivate();
+  // Saves state and releases handlers, in order; always allows the close.
+  void FormCloseQuery();
+  // Releases the window's resources after the close was allowed.
+  void FormClose();
+
+  // Reads every setting and applies what the window's controls show.
+  void LoadSettings();
+  // Window position and size, pane sizes and column widths from the settings.
+  void ApplyWindowLayout();
+  void SaveWindowLayout();
+
+  // A second start asked this instance to come to the front.
+  void OnActivateMessage();
+
+  // Commands of this window's own.
+  void mnuExitClick();
+  void Refresh1Click();
+  void HelpContents1Click();
+  void About1Click();
+  // The about box's text: version, start count and copies made.
+  QString AboutText() const;
+
+  QAction* Action(const QString& name) const;
+  QString StatusPanelText(int panel) const;
+  void SetStatusPanelText(int panel, const QString& text);
+
+  MainState& state() { return state_; }
+  Settings& settings() { return settings_; }
+  ClipStore* store() { return store_.get(); }
+  const QString& help_file() const { return help_file_; }
+
+  // How documents are opened through the desktop; replaced by tests.
+  void set_url_opener(std::function<bool(const QUrl&)> opener) { open_url_ = std::move(opener); }
+
+  // Controls, named as the rest of the program refers to them.
+  QToolBar* ToolBar1 = nullptr;
+  QTreeWidget* etCategories = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QWidget* Panel1 = nullptr;
+  QTreeView* lstDetails = nullptr;
+  QSplitter* HSplit = nullptr;
+  QTabWidget* tc1 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QMenu* CatPop = nullptr;
+  QMenu* DetPop = nullptr;
+  QMenu* ViewerPop = nullptr;
+  QTimer* Timer1 = nullptr;
+
+ signals:
+  // The close sequence has run; the program may end.
+  void Closed();
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildPanes();
+  void BuildStatusBar();
+  void ConnectCommands();
+  void ApplySettingsToControls();
+  void SetSplashProgress(int percent);
+  int LayoutSetting(const QString& name, int default_value) const;
+
+  MainState state_;
+  Settings settings_;
+  std::unique_ptr<ClipStore> store_;
+  const Registry* registry_ = nullptr;
+  DataProtection* protection_ = nullptr;
+  std::function<void(int)> splash_progress_;
+  QString help_file_;
+  std::function<bool(const QUrl&)> open_url_;
+  QList<QLabel*> status_panels_;
+  // The handler for activation requests is live between start-up and close.
+  bool message_handler_installed_ = false;
+  bool shown_once_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace scrapwell
