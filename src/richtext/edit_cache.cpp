@@ -44,9 +44,11 @@ void EditCache::InsertText(const QString& text, const QTextCharFormat& format) {
 
 QString EditCache::PlainText() const { return WithCrLf(document_.toPlainText()); }
 
-QByteArray EditCache::StreamOut() const {
-  if (mode_ == Mode::kRich) return WriteRtf(document_);
-  return PlainText().toUtf8();
+QByteArray EditCache::StreamOut() const { return StreamOutDocument(document_, mode_); }
+
+QByteArray StreamOutDocument(const QTextDocument& document, EditCache::Mode mode) {
+  if (mode == EditCache::Mode::kRich) return WriteRtf(document);
+  return WithCrLf(document.toPlainText()).toUtf8();
 }
 
 void EditCache::Load(const QByteArray& payload) {

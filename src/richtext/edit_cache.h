@@ -47,4 +47,8 @@ class EditCache {
   QTextDocument document_;
 };
 
+// The payload bytes of `document` in `mode`, as EditCache streams them out;
+// for content edited elsewhere (the clip editor).
+QByteArray StreamOutDocument(const QTextDocument& document, EditCache::Mode mode);
+
 }  // namespace scrapwell

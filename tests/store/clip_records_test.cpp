@@ -23,8 +23,8 @@ class ClipRecordsTest : public TempFolderTest {
   ClipStore& store() { return *store_; }
 
   qint64 AddClip(qint64 category, const QByteArray& payload, const QString& type = "Text") {
-    return InsertClip(store(), {category, "name", payload.size(), "03/04/2011 15:04:05", "window",
-                                type, ""},
+    return InsertClip(store(),
+                      {category, "name", payload.size(), "03/04/2011 15:04:05", "window", type, ""},
                       payload);
   }
   qint64 Count(const QString& table_filter) {
@@ -61,10 +61,9 @@ TEST(ClipDateFormatTest, LongTimeFormatLosesItsTimeZone) {
 
 TEST_F(ClipRecordsTest, InsertKeepsRecordAndPayloadApartJoinedById) {
   const QByteArray payload = "{\\rtf1 hello}";
-  const qint64 id = InsertClip(store(),
-                               {kInbox, "it's \"quoted\"", 13, "03/04/2011 15:04:05", "Editor",
-                                "Text", QString()},
-                               payload);
+  const qint64 id = InsertClip(
+      store(), {kInbox, "it's \"quoted\"", 13, "03/04/2011 15:04:05", "Editor", "Text", QString()},
+      payload);
   EXPECT_EQ(store().LoadClipPayload(id), payload);
   EXPECT_EQ(Column(id, "Name"), "it's \"quoted\"");
   EXPECT_EQ(Column(id, "Size"), "13");

@@ -1,0 +1,101 @@
+#include "clips/clip_commands.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include "picture/image_cache.h"
+#include "richtext/text_payload.h"
+#include "store/clip_date_format.h"
+#include "store/clip_store.h"
+
+namespace scrapwell {
+namespace {
+
+bool IsTextLike(const QString& type) {
+  return type == QLatin1String(kClipTypeText) || type == QLatin1String(kClipTypeRtf) ||
+         type == QLatin1String(kClipTypeDropFiles);
+}
+
+QByteArray PayloadOf(const QString& type, const EditCache& edit_cache,
+                     const ImageCache& image_cache) {
+  if (IsTextLike(type)) return edit_cache.StreamOut();
+  if (type == QLatin1String(kClipTypeMetafile)) return image_cache.SaveMetafile();
+  return image_cache.SaveBitmap();
+}
+
+// The newest text clip of the category, into which append mode adds.
+std::optional<qint64> AppendTarget(const ClipStore& store, qint64 category_id) {
+  const std::optional<ClipRef> newest = NewestClipInCategory(store, category_id);
+  if (!newest) return std::nullopt;
+  // A picture or file list loaded as text would be garbled: append only to text.
+  if (newest->type != QLatin1String(kClipTypeText) && newest->type != QLatin1String(kClipTypeRtf)) {
+    return std::nullopt;
+  }
+  return newest->id;
+}
+
+void AppendText(ClipStore& store, EditCache& edit_cache, qint64 clip_id) {
+  const QString new_text = edit_cache.PlainText();
+  edit_cache.Load(store.LoadClipPayload(clip_id));
+  edit_cache.SetText(edit_cache.PlainText() + QLatin1String("\r\n") + new_text);
+  const QByteArray payload = edit_cache.StreamOut();
+  store.ReplaceClipPayload(payload, clip_id);
+  store.ExecSQL("UPDATE CLIPDATA SET SIZE=? WHERE ROWID=?", {qint64(payload.size()), clip_id});
+}
+
+class WaitCursor {
+ public:
+  WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& image_cache,
+                  const NewClip& clip, bool append_mode, const CommentsPrompt& ask_comments,
+                  const QDateTime& now) {
+  const QString type = clip.type.trimmed();
+  AddedClip added;
+  const std::optional<qint64> target = append_mode && type == QLatin1String(kClipTypeText)
+                                           ? AppendTarget(store, clip.category_id)
+                                           : std::nullopt;
+  if (target) {
+    AppendText(store, edit_cache, *target);
+    added.clip_id = *target;
+  } else {
+    ClipRecord record{
+        clip.category_id, clip.name, clip.size, ClipDateText(now, UserLongTimeFormat()),
+        clip.window,      clip.type, clip.url};
+    added.clip_id = InsertClip(store, record, PayloadOf(type, edit_cache, image_cache));
+    added.inserted = true;
+  }
+
+  std::optional<QStringList> lines;
+  if (clip.ask_for_comments && ask_comments) lines = ask_comments();
+  if (lines) {
+    SetClipNotes(store, added.clip_id, lines->join(QLatin1String("\r\n")));
+  } else if (!clip.comments.isEmpty()) {
+    SetClipNotes(store, added.clip_id, clip.comments);
+  }
+  return added;
+}
+
+QString RewriteClipPayload(ClipStore& store, qint64 clip_id, const QTextDocument& content,
+                           EditCache::Mode mode, const QString& type) {
+  const QByteArray payload = StreamOutDocument(content, mode);
+  const QString new_type = TypeAfterEdit(type, WithCrLf(content.toPlainText()));
+  RewriteClipRecord(store, clip_id, payload, new_type);
+  return new_type;
+}
+
+bool EmptyTrash(ClipStore& store, qint64 trash_id,
+                const std::function<bool(const QString& question)>& confirm) {
+  if (!confirm(QString::fromLatin1(kEmptyTrashQuestion))) return false;
+  WaitCursor wait;
+  DeleteTrashedClips(store, trash_id);
+  return true;
+}
+
+}  // namespace scrapwell
