@@ -13,19 +13,21 @@ namespace {
 // Clips the age pass must delete. Collected first: the query is finished
 // before anything is written.
 std::vector<qint64> ClipsTooOld(const ClipStore& store, const QDateTime& now) {
-  const QDateTime today_midnight(now.date(), QTime(0, 0));
+  const double today_midnight = ClipMoment{now.date(), QTime(0, 0)}.Serial();
   std::vector<qint64> expired;
+  // Only categories that purge by age are joined: a start where no category
+  // does so reads no clip at all.
   SqlQuery query = store.Query(
       "SELECT CLIPDATA.DATE, CLIPDATA.ROWID, CATEGORIES.PURGEOPTS, CATEGORIES.ROWID FROM "
-      "CLIPDATA, CATEGORIES WHERE CLIPDATA.CATID=CATEGORIES.ROWID");
+      "CLIPDATA, CATEGORIES WHERE CLIPDATA.CATID=CATEGORIES.ROWID AND "
+      "substr(CATEGORIES.PURGEOPTS, 1, 1)='D'");
   while (query.Next()) {
     const PurgeOption option = PurgeOption::Parse(query.Text(2));
     if (option.kind != PurgeOption::Kind::OlderThanDays) continue;
     const std::optional<qint64> days = option.Number();
-    const std::optional<QDateTime> stored = ParseClipDate(query.Text(0));
+    const std::optional<ClipMoment> stored = ParseClipDate(query.Text(0));
     if (!days || !stored) continue;
-    const double age_in_days = stored->msecsTo(today_midnight) / (24.0 * 60 * 60 * 1000);
-    if (age_in_days > double(*days)) expired.push_back(query.Int64(1));
+    if (today_midnight - stored->Serial() > double(*days)) expired.push_back(query.Int64(1));
   }
   return expired;
 }

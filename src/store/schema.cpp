@@ -20,6 +20,14 @@ constexpr SqlText kCreateRules =
     "TEXT,Val2 TEXT,Logic TEXT,FolderName TEXT,Prompt TEXT,PasteWin TEXT,RepSrc TEXT,RepNew "
     "TEXT,PRIMARY KEY (NAME));";
 constexpr SqlText kCreateCats = "CREATE TABLE IF NOT EXISTS CATS (DATA BLOB);";
+// Every payload read and delete looks a clip up by ClipID; without this index
+// each of them scans the whole BLOBS table, which with a large history makes
+// showing one clip read every clip. Other readers of the file ignore it.
+constexpr SqlText kCreateBlobsIndex = "CREATE INDEX IF NOT EXISTS BLOBS_CLIPID ON BLOBS (ClipID);";
+// Listing, purging and emptying a category select its clips by CatID; with a
+// large history a full scan of CLIPDATA for each would dominate.
+constexpr SqlText kCreateClipDataIndex =
+    "CREATE INDEX IF NOT EXISTS CLIPDATA_CATID ON CLIPDATA (CatID);";
 
 void ConvertCategories(ClipStore& store) {
   store.ExecSQL(
@@ -85,6 +93,8 @@ void CreateOrUpgradeSchema(ClipStore& store, SchemaUpgradeProgress* progress) {
   store.ExecSQL(kCreateBlobs);
   store.ExecSQL(kCreateRules);
   store.ExecSQL(kCreateCats);
+  store.ExecSQL(kCreateBlobsIndex);
+  store.ExecSQL(kCreateClipDataIndex);
 }
 
 }  // namespace scrapwell

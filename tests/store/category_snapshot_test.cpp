@@ -79,16 +79,16 @@ TEST(PurgeOptionTest, ParsesAndFormatsTheStoredText) {
 TEST(ClipDateParserTest, ReadsMonthFirstDatesWithEitherClock) {
   struct Case {
     const char* stored;
-    std::optional<QDateTime> expected;
+    std::optional<ClipMoment> expected;
   };
   const QDate march_4(2011, 3, 4);
   const Case cases[] = {
-      {"03/04/2011 15:04:05", QDateTime(march_4, QTime(15, 4, 5))},
-      {"  03/04/2011 3:04:05 PM ", QDateTime(march_4, QTime(15, 4, 5))},
-      {"03/04/2011 12:00:01 AM", QDateTime(march_4, QTime(0, 0, 1))},
-      {"03/04/2011 12:30:00 pm", QDateTime(march_4, QTime(12, 30, 0))},
-      {"03/04/2011 3:04 p.m.", QDateTime(march_4, QTime(15, 4, 0))},
-      {"03/04/2011", QDateTime(march_4, QTime(0, 0))},
+      {"03/04/2011 15:04:05", ClipMoment{march_4, QTime(15, 4, 5)}},
+      {"  03/04/2011 3:04:05 PM ", ClipMoment{march_4, QTime(15, 4, 5)}},
+      {"03/04/2011 12:00:01 AM", ClipMoment{march_4, QTime(0, 0, 1)}},
+      {"03/04/2011 12:30:00 pm", ClipMoment{march_4, QTime(12, 30, 0)}},
+      {"03/04/2011 3:04 p.m.", ClipMoment{march_4, QTime(15, 4, 0)}},
+      {"03/04/2011", ClipMoment{march_4, QTime(0, 0)}},
       {"", std::nullopt},
       {"13/04/2011 10:00:00", std::nullopt},
       {"02/30/2011 10:00:00", std::nullopt},
@@ -97,6 +97,10 @@ TEST(ClipDateParserTest, ReadsMonthFirstDatesWithEitherClock) {
       {"2011-03-04 10:00:00", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseClipDate(c.stored), c.expected) << c.stored;
+  // Day arithmetic on the serial: noon is half a day, whatever the clock.
+  EXPECT_DOUBLE_EQ(
+      ParseClipDate("03/05/2011 12:00:00")->Serial() - ParseClipDate("03/04/2011 00:00")->Serial(),
+      1.5);
 }
 
 }  // namespace

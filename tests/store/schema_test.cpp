@@ -71,9 +71,11 @@ TEST_F(SchemaTest, NewFileGetsSixTablesUtf16leAndOneVersionRowAfterManyOpens) {
   SqlQuery tables = store.Query("SELECT COUNT(*) FROM sqlite_master WHERE type='table'");
   ASSERT_TRUE(tables.Next());
   EXPECT_EQ(tables.Int64(0), 6);
-  SqlQuery indexes = store.Query("SELECT COUNT(*) FROM sqlite_master WHERE type='index'");
+  SqlQuery indexes = store.Query(
+      "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE type='index' "
+      "ORDER BY name)");
   ASSERT_TRUE(indexes.Next());
-  EXPECT_EQ(indexes.Int64(0), 1) << "only the RULES key";
+  EXPECT_EQ(indexes.Text(0), "BLOBS_CLIPID,CLIPDATA_CATID,sqlite_autoindex_RULES_1");
   EXPECT_EQ(CountRows(store, "DBVER"), 1);
   EXPECT_EQ(store.GetSetting("DBVER"), "2");
 }
