@@ -11,8 +11,11 @@ PACKAGES=(
   libsodium-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libemf2svg-dev
+  # run: the icon theme the menus and toolbar fall back on
+  adwaita-icon-theme
   # tests (unrtf: an RTF reader that is not ours; clang: the libFuzzer targets in fuzz/)
   xvfb openbox xclip xdotool sqlite3 xauth
+  libxcb1-dev
   unrtf clang
 )
 

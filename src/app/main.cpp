@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Installed before start-up, so a termination request that arrives while
+  // the program starts still closes it properly once the window exists.
+  TerminationSignals termination;
   QApplication::setWindowIcon(ProgramIcon());
   DesktopShell shell;
   IniRegistry registry;
@@ -86,7 +89,6 @@ int main(int argc, char** argv) {
                    Qt::QueuedConnection);
   QObject::connect(&instance, &SingleInstance::ActivationRequested, window.get(),
                    &TfrmMain::OnActivateMessage);
-  TerminationSignals termination;
   QObject::connect(&termination, &TerminationSignals::TerminationRequested, window.get(),
                    &QWidget::close);
   QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(), &QWidget::close);

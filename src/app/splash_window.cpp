@@ -13,7 +13,9 @@ namespace scrapwell {
 TfrmSplash::TfrmSplash(const QString& picture_path)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName("frmSplash");
-  setWindowTitle("Scrapwell");
+  // Never shown as a title, but it tells the splash from the main window in
+  // window lists.
+  setWindowTitle("Scrapwell - starting");
   setFixedSize(404, 212);
   picture_ = new QLabel(this);
   picture_->setObjectName("imgSplash");

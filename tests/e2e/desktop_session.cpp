@@ -1,0 +1,150 @@
+#include "e2e/desktop_session.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace scrapwell::e2e {
+namespace {
+
+constexpr int kFirstDisplay = 91;
+constexpr int kLastDisplay = 199;
+
+bool DisplayInUse(int number) {
+  return QFileInfo::exists(QString("/tmp/.X%1-lock").arg(number)) ||
+         QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number));
+}
+
+}  // namespace
+
+DesktopSession::DesktopSession() {
+  for (const char* folder : {".config", ".local/share", ".cache", "runtime"}) {
+    QDir(home_.path()).mkpath(folder);
+  }
+  QFile::setPermissions(home_.filePath("runtime"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+DesktopSession::~DesktopSession() {
+  Stop(openbox_.get());
+  Stop(xvfb_.get());
+}
+
+void DesktopSession::Stop(QProcess* process) {
+  if (!process || process->state() == QProcess::NotRunning) return;
+  process->terminate();
+  if (!process->waitForFinished(2000)) {
+    process->kill();
+    process->waitForFinished(2000);
+  }
+}
+
+QString DesktopSession::config_home() const { return home_.filePath(".config"); }
+QString DesktopSession::data_home() const { return home_.filePath(".local/share"); }
+QString DesktopSession::DatabasePath() const { return data_home() + "/Scrapwell/scrapwell.db3"; }
+QString DesktopSession::RegistryPath() const { return config_home() + "/Scrapwell/registry.ini"; }
+
+QProcessEnvironment DesktopSession::Environment() const {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("DISPLAY", display_);
+  environment.insert("HOME", home_.path());
+  environment.insert("XDG_CONFIG_HOME", config_home());
+  environment.insert("XDG_DATA_HOME", data_home());
+  environment.insert("XDG_CACHE_HOME", home_.filePath(".cache"));
+  environment.insert("XDG_RUNTIME_DIR", home_.filePath("runtime"));
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  // No session bus: nothing reaches the user's own keyring or desktop.
+  environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home_.filePath("no-bus"));
+  environment.remove("WAYLAND_DISPLAY");
+  environment.remove("SESSION_MANAGER");
+  return environment;
+}
+
+std::unique_ptr<QProcess> DesktopSession::Launch(const QString& program,
+                                                 const QStringList& arguments, bool quiet) const {
+  auto process = std::make_unique<QProcess>();
+  process->setProcessEnvironment(Environment());
+  if (quiet) {
+    process->setStandardErrorFile(QProcess::nullDevice());
+  } else {
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  }
+  // A test that crashes must not leave a server or a program behind.
+  process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  process->start(program, arguments);
+  process->waitForStarted(5000);
+  return process;
+}
+
+bool DesktopSession::Start() {
+  for (int number = kFirstDisplay; number <= kLastDisplay && !xvfb_; ++number) {
+    if (DisplayInUse(number)) continue;
+    display_ = QString(":%1").arg(number);
+    auto server = Launch("Xvfb", {display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    const bool up = WaitFor(
+        [&] {
+          return server->state() != QProcess::Running ||
+                 QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number));
+        },
+        std::chrono::seconds(10));
+    if (up && server->state() == QProcess::Running) xvfb_ = std::move(server);
+  }
+  if (!xvfb_) {
+    error_ = "Xvfb did not start on any free display";
+    return false;
+  }
+  const QString ready_file = home_.filePath("openbox-ready");
+  openbox_ = Launch("openbox", {"--startup", "touch " + ready_file});
+  if (!WaitFor([&] { return QFileInfo::exists(ready_file); })) {
+    error_ = "openbox did not start";
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<QProcess> DesktopSession::StartProgram(const QStringList& arguments) const {
+  return Launch(SCRAPWELL_BINARY, arguments);
+}
+
+QString DesktopSession::Run(const QString& program, const QStringList& arguments) const {
+  // Tools report windows that vanished while they looked; the callers poll
+  // again, so that noise is dropped.
+  auto process = Launch(program, arguments, /*quiet=*/true);
+  if (!process->waitForFinished(10000) || process->exitCode() != 0) return QString();
+  return QString::fromUtf8(process->readAllStandardOutput()).trimmed();
+}
+
+QString DesktopSession::Setting(const QString& name) const {
+  // The name goes in as a bound parameter, not into the SQL text.
+  return Run("sqlite3", {DatabasePath(), "-cmd", ".parameter set @name '" + name + "'",
+                         "SELECT VALUE FROM SETTINGS WHERE NAME=@name"});
+}
+
+bool DesktopSession::WaitFor(const std::function<bool()>& condition,
+                             std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    // Lets the processes' state (an ended child) be noticed between polls.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(50);
+  }
+  return true;
+}
+
+QString DesktopSession::MainWindowId() const {
+  // The program's visible window whose title is exactly the program's name.
+  const QStringList ids =
+      Run("xdotool", {"search", "--onlyvisible", "--classname", "^scrapwell$"}).split('\n');
+  for (const QString& id : ids) {
+    if (!id.isEmpty() && Run("xdotool", {"getwindowname", id}) == "Scrapwell") return id;
+  }
+  return QString();
+}
+
+}  // namespace scrapwell::e2e

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace scrapwell::e2e {
+
+// A private X desktop for one test: Xvfb on a free display, openbox as the
+// window manager, and a HOME with its own XDG folders, so the real program
+// runs as on a user's desktop without touching the user's files or keyring.
+// Everything it starts is stopped when it goes away, also when a test fails
+// or the test process dies (children get SIGKILL with their parent).
+class DesktopSession {
+ public:
+  DesktopSession();
+  ~DesktopSession();
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  // False (with the reason in error()) when Xvfb or openbox did not come up.
+  bool Start();
+  const QString& error() const { return error_; }
+
+  QString display() const { return display_; }
+  QString home() const { return home_.path(); }
+  QString config_home() const;
+  QString data_home() const;
+  // Where the program keeps its database by default.
+  QString DatabasePath() const;
+  QString RegistryPath() const;
+
+  // Starts the program (the real binary) inside the session.
+  std::unique_ptr<QProcess> StartProgram(const QStringList& arguments = {}) const;
+  // Runs a helper tool inside the session and returns its standard output
+  // (trimmed); empty on failure.
+  QString Run(const QString& program, const QStringList& arguments) const;
+  // One value of the SETTINGS table, read with the sqlite3 tool.
+  QString Setting(const QString& name) const;
+
+  // Polls `condition` until it holds or the time is up.
+  static bool WaitFor(const std::function<bool()>& condition,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Id of the visible main window, empty when there is none.
+  QString MainWindowId() const;
+
+ private:
+  QProcessEnvironment Environment() const;
+  std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments,
+                                   bool quiet = false) const;
+  static void Stop(QProcess* process);
+
+  QTemporaryDir home_;
+  QString display_;
+  QString error_;
+  std::unique_ptr<QProcess> xvfb_;
+  std::unique_ptr<QProcess> openbox_;
+};
+
+}  // namespace scrapwell::e2e

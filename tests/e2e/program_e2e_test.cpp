@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <csignal>
+
+#include "e2e/desktop_session.h"
+#include "e2e/window_watcher.h"
+#include "platform/x11/ini_registry.h"
+
+namespace scrapwell::e2e {
+namespace {
+
+const QSize kSplashSize(404, 212);
+
+class ProgramTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(session_.Start()) << session_.error().toStdString(); }
+
+  // Starts the program and waits for its main window.
+  std::unique_ptr<QProcess> StartAndWaitForWindow(QString* window_id = nullptr) {
+    auto program = session_.StartProgram();
+    QString id;
+    const bool shown = DesktopSession::WaitFor([&] {
+      id = session_.MainWindowId();
+      return !id.isEmpty() || program->state() == QProcess::NotRunning;
+    });
+    EXPECT_TRUE(shown && !id.isEmpty()) << "no main window";
+    if (window_id) *window_id = id;
+    return program;
+  }
+
+  static void Terminate(QProcess& program) {
+    kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000)) << "did not end after SIGTERM";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+  }
+
+  DesktopSession session_;
+};
+
+TEST_F(ProgramTest, FirstStartCreatesTheDatabaseInTheDataFolderBehindASplash) {
+  WindowWatcher watcher(session_.display());
+  ASSERT_TRUE(watcher.connected());
+  auto program = StartAndWaitForWindow();
+  EXPECT_TRUE(QFile::exists(session_.DatabasePath()));
+  EXPECT_EQ(session_.Setting("NumClips"), "10");
+  EXPECT_EQ(session_.Setting("DBVER"), "2");
+  // The chosen folder is remembered for the next start.
+  EXPECT_EQ(IniRegistry(session_.RegistryPath())
+                .ReadString(RegistryRoot::CurrentUser, "Software\\VORNEX\\Scrapwell\\Settings",
+                            "DataDir")
+                .value_or(QString()),
+            session_.data_home() + "/Scrapwell");
+  EXPECT_TRUE(watcher.CreatedSizes().contains(kSplashSize));
+  Terminate(*program);
+}
+
+TEST_F(ProgramTest, SplashScreenSettingNStartsWithoutASplash) {
+  IniRegistry(session_.RegistryPath())
+      .WriteString(RegistryRoot::CurrentUser, "Software\\VORNEX\\Scrapwell\\Settings",
+                   "SplashScreen4", "N");
+  WindowWatcher watcher(session_.display());
+  ASSERT_TRUE(watcher.connected());
+  auto program = StartAndWaitForWindow();
+  EXPECT_FALSE(watcher.CreatedSizes().contains(kSplashSize));
+  Terminate(*program);
+}
+
+TEST_F(ProgramTest, SecondStartEndsAtOnceAndTheFirstWindowComesToTheFront) {
+  QString window_id;
+  auto first = StartAndWaitForWindow(&window_id);
+  session_.Run("xdotool", {"windowminimize", "--sync", window_id});
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return session_.MainWindowId().isEmpty(); }));
+
+  auto second = session_.StartProgram();
+  ASSERT_TRUE(second->waitForFinished(5000)) << "second start did not end";
+  EXPECT_EQ(second->exitCode(), 0);
+  EXPECT_TRUE(DesktopSession::WaitFor([&] { return session_.MainWindowId() == window_id; }));
+  EXPECT_TRUE(DesktopSession::WaitFor(
+      [&] { return session_.Run("xdotool", {"getactivewindow"}) == window_id; }));
+  EXPECT_EQ(first->state(), QProcess::Running);
+  Terminate(*first);
+}
+
+TEST_F(ProgramTest, SigtermSavesTheLayoutAndTheStartCount) {
+  QString window_id;
+  auto program = StartAndWaitForWindow(&window_id);
+  session_.Run("xdotool", {"windowsize", "--sync", window_id, "700", "520"});
+  Terminate(*program);
+  EXPECT_EQ(session_.Setting("Width"), "700");
+  EXPECT_EQ(session_.Setting("Height"), "520");
+  EXPECT_EQ(session_.Setting("&H001E"), "1");
+
+  program = StartAndWaitForWindow(&window_id);
+  EXPECT_TRUE(DesktopSession::WaitFor([&] {
+    return session_.Run("xdotool", {"getwindowgeometry", window_id}).contains("700x520");
+  }));
+  Terminate(*program);
+  EXPECT_EQ(session_.Setting("&H001E"), "2");
+}
+
+}  // namespace
+}  // namespace scrapwell::e2e
