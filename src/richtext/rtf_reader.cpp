@@ -40,8 +40,12 @@ Qt::Alignment Alignment(RtfAlignment alignment) {
 
 class DocumentSink : public RtfSink {
  public:
+  // One edit block: the document lays itself out once, not after every run.
   DocumentSink(QTextDocument& document, const RtfTables& tables)
-      : cursor_(&document), tables_(tables) {}
+      : cursor_(&document), tables_(tables) {
+    cursor_.beginEditBlock();
+  }
+  ~DocumentSink() override { cursor_.endEditBlock(); }
 
   void Text(const QString& text, const RtfCharFormat& format) override {
     StartPendingBlock();
@@ -156,9 +160,16 @@ class PlainTextSink : public RtfSink {
 bool ReadRtf(const QByteArray& rtf, QTextDocument& document) {
   if (!IsRtfDocument(rtf)) return false;
   document.clear();
+  // Loading replaces the content; there is nothing to undo step by step.
+  const bool undo = document.isUndoRedoEnabled();
+  document.setUndoRedoEnabled(false);
   RtfTables tables;
-  DocumentSink sink(document, tables);
-  return ParseRtf(rtf, sink, tables);
+  {
+    DocumentSink sink(document, tables);
+    ParseRtf(rtf, sink, tables);
+  }
+  document.setUndoRedoEnabled(undo);
+  return true;
 }
 
 QString RtfPlainText(const QByteArray& rtf) {
