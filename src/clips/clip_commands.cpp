@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 
 #include "picture/image_cache.h"
-#include "richtext/text_payload.h"
 #include "store/clip_date_format.h"
 #include "store/clip_store.h"
 
@@ -85,7 +84,7 @@ AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& ima
 QString RewriteClipPayload(ClipStore& store, qint64 clip_id, const QTextDocument& content,
                            EditCache::Mode mode, const QString& type) {
   const QByteArray payload = StreamOutDocument(content, mode);
-  const QString new_type = TypeAfterEdit(type, WithCrLf(content.toPlainText()));
+  const QString new_type = TypeAfterEdit(type, DocumentPlainText(content));
   RewriteClipRecord(store, clip_id, payload, new_type);
   return new_type;
 }

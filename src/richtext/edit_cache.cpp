@@ -42,13 +42,21 @@ void EditCache::InsertText(const QString& text, const QTextCharFormat& format) {
   cursor.insertText(lines, format);
 }
 
-QString EditCache::PlainText() const { return WithCrLf(document_.toPlainText()); }
+QString EditCache::PlainText() const { return DocumentPlainText(document_); }
 
 QByteArray EditCache::StreamOut() const { return StreamOutDocument(document_, mode_); }
 
 QByteArray StreamOutDocument(const QTextDocument& document, EditCache::Mode mode) {
   if (mode == EditCache::Mode::kRich) return WriteRtf(document);
-  return WithCrLf(document.toPlainText()).toUtf8();
+  return DocumentPlainText(document).toUtf8();
+}
+
+QString DocumentPlainText(const QTextDocument& document) {
+  // The raw text keeps non-breaking spaces, which toPlainText() would turn
+  // into plain ones.
+  QString text = document.toRawText();
+  text.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+  return WithCrLf(text.replace(QChar::LineSeparator, u'\n'));
 }
 
 void EditCache::Load(const QByteArray& payload) {

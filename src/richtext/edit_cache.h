@@ -51,4 +51,7 @@ class EditCache {
 // for content edited elsewhere (the clip editor).
 QByteArray StreamOutDocument(const QTextDocument& document, EditCache::Mode mode);
 
+// The text of `document` with CR LF between paragraphs and lines.
+QString DocumentPlainText(const QTextDocument& document);
+
 }  // namespace scrapwell

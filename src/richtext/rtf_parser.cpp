@@ -1,5 +1,6 @@
 #include "richtext/rtf_parser.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -669,8 +670,28 @@ class Parser {
   void FlushRun() {
     FlushBytes();
     if (run_.isEmpty()) return;
-    sink_.Text(run_, run_format_);
+    RemoveStructureCharacters(run_);
+    if (!run_.isEmpty()) sink_.Text(run_, run_format_);
     run_.clear();
+  }
+
+  // Characters that \uN or a code page can produce but that are no text:
+  // control characters would split paragraphs in a document but not in the
+  // plain text, and U+FDD0/U+FDD1 mark frames inside a QTextDocument.
+  static void RemoveStructureCharacters(QString& text) {
+    const auto is_structure = [](QChar c) {
+      const char16_t u = c.unicode();
+      return (u < 0x20 && u != u'\t') || u == 0xFDD0 || u == 0xFDD1 ||
+             u == QChar::ObjectReplacementCharacter;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), is_structure)) {
+      if (text.contains(QChar::ParagraphSeparator)) {
+        text.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+      }
+      return;
+    }
+    text.removeIf(is_structure);
+    text.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
   }
 
   RtfParagraphFormat ParagraphFormat() const {
