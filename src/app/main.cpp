@@ -9,6 +9,7 @@
 #include "app/termination_signals.h"
 #include "mainwindow/tfrm_main.h"
 #include "mainwindow/theme_icon.h"
+#include "platform/x11/autostart_registry.h"
 #include "platform/x11/desktop_shell.h"
 #include "platform/x11/ini_registry.h"
 #include "platform/x11/local_socket_instance.h"
@@ -72,7 +73,9 @@ int main(int argc, char** argv) {
   TerminationSignals termination;
   QApplication::setWindowIcon(ProgramIcon());
   DesktopShell shell;
-  IniRegistry registry;
+  // The "Run" value that starts the program with the session is the desktop's
+  // autostart entry; everything else lives in the registry file.
+  AutostartRegistry registry(std::make_unique<IniRegistry>());
   std::unique_ptr<SodiumDataProtection> protection = SodiumDataProtection::ForCurrentUser();
   StartupEnvironment environment;
   environment.shell = &shell;
