@@ -57,7 +57,10 @@ void BM_StartEmptyStore(benchmark::State& state) {
   Run(state, false);
 }
 
-BENCHMARK(BM_StartFirstRunNoDatabase)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartFirstRunNoDatabase)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartEmptyStore)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

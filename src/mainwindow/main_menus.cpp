@@ -80,8 +80,7 @@ const QList<Menu>& MainMenuTable() {
            {"mnuUndo", "&Undo", "Ctrl+Z", "|Undo changes made in Clip Editor", true, Check::None,
             "edit-undo"},
            kSeparator,
-           {"mnuCut", "Cu&t", "", "|Cut clip or selected text", kDisabled, Check::None,
-            "edit-cut"},
+           {"mnuCut", "Cu&t", "", "|Cut clip or selected text", kDisabled, Check::None, "edit-cut"},
            {"mnuCopy", "&Copy", "Ctrl+C", "|Copy clip or selected text", kDisabled, Check::None,
             "edit-copy"},
            {"mnuPaste", "&Paste", "Ctrl+V", "|Paste clipboard contents", true, Check::None,
@@ -116,8 +115,8 @@ const QList<Menu>& MainMenuTable() {
            {"SetasDefault1", "&Set as Default", "", "|Set current category to default"},
            {"Properties1", "Category &Properties", "", "|Category Properties"},
            kSeparator,
-           {"mnuCategory", "New &Category", "Ctrl+Ins", "|Create a new category", true,
-            Check::None, "folder-new"},
+           {"mnuCategory", "New &Category", "Ctrl+Ins", "|Create a new category", true, Check::None,
+            "folder-new"},
            {"RenameCategory1", "&Rename Category", "", "|Rename selected category"},
            {"DeleteCategory1", "&Delete Category", "Ctrl+Del", "|Delete selected category"},
        }},
@@ -143,8 +142,8 @@ const QList<Menu>& MainMenuTable() {
            Sub({"LowerCase1", "&Lower Case"}),
            Sub({"MixedCase1", "&Mixed Case"}),
            Sub({"ToggleCase1", "&Toggle Case"}),
-           {"SpellcheckClip1", "&Spell Check Clip", "", "|Spell Check Clip", kDisabled,
-            Check::None, "tools-check-spelling"},
+           {"SpellcheckClip1", "&Spell Check Clip", "", "|Spell Check Clip", kDisabled, Check::None,
+            "tools-check-spelling"},
            {"mnuProcessRules", "Filte&r Selected Clips", "", "|Process Category Transfer Filters",
             kDisabled},
            kSeparator,
@@ -167,8 +166,7 @@ const QList<Menu>& MainMenuTable() {
       {"Help1",
        "&Help",
        {
-           {"HelpContents1", "&Contents", "", "|Help Contents", true, Check::None,
-            "help-contents"},
+           {"HelpContents1", "&Contents", "", "|Help Contents", true, Check::None, "help-contents"},
            // The maker's web pages (other software, update check) are left out: the
            // program makes no network calls of its own.
            kSeparator,
@@ -250,8 +248,7 @@ QToolBar* BuildMainToolBar(QMainWindow& window) {
       {"tbSaveAs", "Save As", "", "Save As|Save selected clip to file", true, Check::None,
        "document-save-as"},
       {"tbPrint", "Print", "", "Print|Print current clip", true, Check::None, "document-print"},
-      {"tbSMTP", "Email Clip", "", "Email Clip|Send Clip by Email", true, Check::None,
-       "mail-send"},
+      {"tbSMTP", "Email Clip", "", "Email Clip|Send Clip by Email", true, Check::None, "mail-send"},
       kSeparator,
       {"tbDelete", "Delete Clip", "", "Delete Clip|Delete selected clip", kDisabled, Check::None,
        "edit-delete"},
@@ -266,8 +263,8 @@ QToolBar* BuildMainToolBar(QMainWindow& window) {
        kDisabled, Check::None, "document-properties"},
       {"tbFilters", "Filters and Rules", "", "Filters and Rules|Edit filters and rules", true,
        Check::None, "system-run"},
-      {"tbEmptyTrash", "Empty Trash", "", "Empty Trash|Empty Trash folder", kDisabled,
-       Check::None, "user-trash-full"},
+      {"tbEmptyTrash", "Empty Trash", "", "Empty Trash|Empty Trash folder", kDisabled, Check::None,
+       "user-trash-full"},
       kSeparator,
       {"tbLaunch", "Launch URL", "", "Launch URL|Choose browser in options", true, Check::None,
        "web-browser"},
@@ -297,8 +294,8 @@ QToolBar* BuildMainToolBar(QMainWindow& window) {
 QMenu* BuildCategoryPopup(QMainWindow& window) {
   auto* popup = new QMenu(&window);
   popup->setObjectName("CatPop");
-  for (const char* name : {"SetasDefault1", "Properties1", "", "mnuCategory", "RenameCategory1",
-                           "DeleteCategory1"}) {
+  for (const char* name :
+       {"SetasDefault1", "Properties1", "", "mnuCategory", "RenameCategory1", "DeleteCategory1"}) {
     if (*name == '\0') {
       popup->addSeparator();
     } else {

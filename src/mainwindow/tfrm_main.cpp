@@ -168,9 +168,7 @@ void TfrmMain::ConnectCommands() {
   connect(help_key, &QShortcut::activated, this, &TfrmMain::HelpContents1Click);
 }
 
-QAction* TfrmMain::Action(const QString& name) const {
-  return findChild<QAction*>(name);
-}
+QAction* TfrmMain::Action(const QString& name) const { return findChild<QAction*>(name); }
 
 QString TfrmMain::StatusPanelText(int panel) const { return status_panels_[panel]->text(); }
 
@@ -352,7 +350,8 @@ void TfrmMain::Refresh1Click() {
 
 void TfrmMain::HelpContents1Click() {
   if (QFile::exists(help_file_) && open_url_(QUrl::fromLocalFile(help_file_))) return;
-  SetStatusPanelText(0, QString("Help file not found: %1").arg(QDir::toNativeSeparators(help_file_)));
+  SetStatusPanelText(0,
+                     QString("Help file not found: %1").arg(QDir::toNativeSeparators(help_file_)));
 }
 
 QString TfrmMain::AboutText() const {

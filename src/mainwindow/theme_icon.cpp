@@ -15,8 +15,8 @@ namespace {
 // system's icon folders then serves as the theme.
 void EnsureIconTheme() {
   QStringList paths = QIcon::themeSearchPaths();
-  for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                                         "icons", QStandardPaths::LocateDirectory)) {
+  for (const QString& folder : QStandardPaths::locateAll(
+           QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory)) {
     if (!paths.contains(folder)) paths << folder;
   }
   QIcon::setThemeSearchPaths(paths);

@@ -46,8 +46,8 @@ TEST_F(AutostartRegistryTest, RunValueBecomesTheAutostartEntryAndReadsBack) {
   }
   EXPECT_EQ(inner_->write_count(), 0);
 
-  EXPECT_TRUE(registry_->DeleteValue(RegistryRoot::CurrentUser, kRunRegistryKey,
-                                     kRunRegistryValue));
+  EXPECT_TRUE(
+      registry_->DeleteValue(RegistryRoot::CurrentUser, kRunRegistryKey, kRunRegistryValue));
   EXPECT_FALSE(QFile::exists(registry_->EntryPath()));
   EXPECT_EQ(registry_->ReadString(RegistryRoot::CurrentUser, kRunRegistryKey, kRunRegistryValue),
             std::nullopt);

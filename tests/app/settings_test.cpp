@@ -44,14 +44,29 @@ class SettingsTest : public TempFolderTest {
 TEST_F(SettingsTest, FirstLoadWritesExactlyTheRowsThatMustExist) {
   Load();
   const QMap<QString, QString> expected = {
-      {"DBVER", "2"},          {"NumClips", "10"},        {"NumBaks", "3"},
-      {"DblClick", "1"},       {"CommentSize", "10"},     {"DefSize", "10"},
-      {"SizeClipListFont", "8"}, {"SizeCatFont", "8"},    {"StartMin", "0"},
-      {"WinStart", "0"},       {"CloseButton", "1"},      {"CommentFont", "Arial"},
-      {"DefFont", "Arial"},    {"ClipListFont", "Arial"}, {"CatFont", "Arial"},
-      {"URLLaunch", "0"},      {"URLColor", "16711680"},  {"FlashPaste", "0"},
-      {"CaptureOff", "0"},     {"PasteNext", "1"},        {"PasteNextHK", "Alt+Down"},
-      {"PastePrev", "1"},      {"PastePrevHK", "Alt+Up"},
+      {"DBVER", "2"},
+      {"NumClips", "10"},
+      {"NumBaks", "3"},
+      {"DblClick", "1"},
+      {"CommentSize", "10"},
+      {"DefSize", "10"},
+      {"SizeClipListFont", "8"},
+      {"SizeCatFont", "8"},
+      {"StartMin", "0"},
+      {"WinStart", "0"},
+      {"CloseButton", "1"},
+      {"CommentFont", "Arial"},
+      {"DefFont", "Arial"},
+      {"ClipListFont", "Arial"},
+      {"CatFont", "Arial"},
+      {"URLLaunch", "0"},
+      {"URLColor", "16711680"},
+      {"FlashPaste", "0"},
+      {"CaptureOff", "0"},
+      {"PasteNext", "1"},
+      {"PasteNextHK", "Alt+Down"},
+      {"PastePrev", "1"},
+      {"PastePrevHK", "Alt+Up"},
   };
   EXPECT_EQ(Rows(), expected);
   // Defaults that live in memory only.
@@ -80,7 +95,9 @@ TEST_F(SettingsTest, StoredValuesSelectTheirEffect) {
       {"AutoExpand", "true", [](const Settings& s) { return !s.AutoExpandOn(); }},
       {"DisableURLs", "1", [](const Settings& s) { return !s.LinksShown(); }},
       {"ImageScale", "1",
-       [](const Settings& s) { return ImageScaleModeOf(s.ImageScale) == ImageScaleMode::ScaleToFit; }},
+       [](const Settings& s) {
+         return ImageScaleModeOf(s.ImageScale) == ImageScaleMode::ScaleToFit;
+       }},
       {"ImageScale", "2",
        [](const Settings& s) { return ImageScaleModeOf(s.ImageScale) == ImageScaleMode::Stretch; }},
       {"TextSize", "100", [](const Settings& s) { return s.TextSize == 100; }},
@@ -158,10 +175,10 @@ TEST_F(SettingsTest, NumbersAreConvertedStrictly) {
     bool valid;
     int value;
   };
-  const Case cases[] = {{"12", true, 12},    {"-1", true, -1},     {"+7", true, 7},
-                        {"0", true, 0},      {" 12", false, 0},    {"12 ", false, 0},
-                        {"12x", false, 0},   {"0x10", false, 0},   {"1.5", false, 0},
-                        {"-", false, 0},     {"99999999999", false, 0}, {"", false, 0}};
+  const Case cases[] = {{"12", true, 12},  {"-1", true, -1},          {"+7", true, 7},
+                        {"0", true, 0},    {" 12", false, 0},         {"12 ", false, 0},
+                        {"12x", false, 0}, {"0x10", false, 0},        {"1.5", false, 0},
+                        {"-", false, 0},   {"99999999999", false, 0}, {"", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     if (c.valid) {

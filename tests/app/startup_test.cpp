@@ -162,9 +162,10 @@ TEST_F(StartupTest, FirstStartUsesTheDefaultLayout) {
 
 TEST_F(StartupTest, ClearPasswordOfAnEarlierVersionIsProtectedAtExit) {
   QDir(folder()).mkpath("appdata/Scrapwell");
-  ClipStore(DatabasePath()).ExecSQL(
-      "CREATE TABLE SETTINGS (NAME TEXT,VALUE TEXT);"
-      "INSERT INTO SETTINGS VALUES ('smtppass', 'hunter2');");
+  ClipStore(DatabasePath())
+      .ExecSQL(
+          "CREATE TABLE SETTINGS (NAME TEXT,VALUE TEXT);"
+          "INSERT INTO SETTINGS VALUES ('smtppass', 'hunter2');");
   RunOnce([](TfrmMain& window) { EXPECT_EQ(window.settings().smtppass, "hunter2"); });
   const QString stored = StoredSetting(kSmtpPassSetting);
   EXPECT_FALSE(stored.contains("hunter2"));

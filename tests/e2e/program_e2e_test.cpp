@@ -47,11 +47,11 @@ TEST_F(ProgramTest, FirstStartCreatesTheDatabaseInTheDataFolderBehindASplash) {
   EXPECT_EQ(session_.Setting("NumClips"), "10");
   EXPECT_EQ(session_.Setting("DBVER"), "2");
   // The chosen folder is remembered for the next start.
-  EXPECT_EQ(IniRegistry(session_.RegistryPath())
-                .ReadString(RegistryRoot::CurrentUser, "Software\\VORNEX\\Scrapwell\\Settings",
-                            "DataDir")
-                .value_or(QString()),
-            session_.data_home() + "/Scrapwell");
+  EXPECT_EQ(
+      IniRegistry(session_.RegistryPath())
+          .ReadString(RegistryRoot::CurrentUser, "Software\\VORNEX\\Scrapwell\\Settings", "DataDir")
+          .value_or(QString()),
+      session_.data_home() + "/Scrapwell");
   EXPECT_TRUE(watcher.CreatedSizes().contains(kSplashSize));
   Terminate(*program);
 }

@@ -16,7 +16,8 @@ constexpr char kEscapedInQuotes[] = "\"`$\\";
 
 QString QuoteExecArgument(const QString& argument) {
   bool needs_quotes = argument.isEmpty();
-  for (QChar c : argument) needs_quotes = needs_quotes || QByteArray(kReserved).contains(c.toLatin1());
+  for (QChar c : argument)
+    needs_quotes = needs_quotes || QByteArray(kReserved).contains(c.toLatin1());
   QString quoted = argument;
   // A literal percent sign is written doubled in any Exec argument.
   quoted.replace('%', "%%");
