@@ -37,11 +37,15 @@ class StartupTest : public TempFolderTest {
 
   QString DatabasePath() const { return PathOf("appdata/Scrapwell/scrapwell.db3"); }
 
-  // One run of the program: start-up, then the window's close.
+  // One run of the program: start-up, then "Exit".
   void RunOnce(const std::function<void(TfrmMain&)>& while_running = nullptr) {
     std::unique_ptr<TfrmMain> window = StartMainWindow(environment_, &report_);
     if (while_running) while_running(*window);
-    window->close();
+    int closed = 0;
+    QObject::connect(window.get(), &TfrmMain::Closed, [&] { ++closed; });
+    window->Action("mnuExit")->trigger();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(window->store(), nullptr);  // the connections are closed
   }
 
   QString StoredSetting(const QString& name) const {
@@ -185,6 +189,20 @@ TEST_F(StartupTest, ActivationMessageBringsTheWindowBackUntilItCloses) {
   window->hide();
   window->OnActivateMessage();
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(StartupTest, HelpContentsOpensTheProgramsHelpFileThroughTheDesktop) {
+  WriteFile(PathOf("program/scrapwell.chm"), "help");
+  RunOnce([&](TfrmMain& window) {
+    QList<QUrl> opened;
+    window.set_url_opener([&](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+    window.Action("HelpContents1")->trigger();
+    window.Action("tbHelp")->trigger();
+    EXPECT_EQ(opened, QList<QUrl>(2, QUrl::fromLocalFile(PathOf("program/scrapwell.chm"))));
+  });
 }
 
 TEST_F(StartupTest, AboutBoxTellsVersionStartsAndCopies) {
