@@ -1,7 +1,6 @@
 #include "picture/bmp_file.h"
 
-#include <QBuffer>
-#include <QtEndian>
+#include "picture/little_endian.h"
 
 namespace scrapwell {
 namespace {
@@ -12,21 +11,11 @@ constexpr int kFileHeaderSize = 14;
 constexpr qint64 kMaxSide = 32768;
 constexpr qint64 kMaxPixels = 64 * 1024 * 1024;
 
-quint32 U32(const QByteArray& bytes, int offset) {
-  return qFromLittleEndian<quint32>(bytes.constData() + offset);
-}
-qint32 I32(const QByteArray& bytes, int offset) {
-  return qFromLittleEndian<qint32>(bytes.constData() + offset);
-}
-quint16 U16(const QByteArray& bytes, int offset) {
-  return qFromLittleEndian<quint16>(bytes.constData() + offset);
-}
-
 }  // namespace
 
 bool IsBmpFile(const QByteArray& bytes) {
   if (bytes.size() < kFileHeaderSize + 12 || !bytes.startsWith("BM")) return false;
-  const quint32 info_size = U32(bytes, kFileHeaderSize);
+  const quint32 info_size = LittleEndianAt<quint32>(bytes, kFileHeaderSize);
   const bool known = info_size == 12 || info_size == 40 || info_size == 52 || info_size == 56 ||
                      info_size == 64 || info_size == 108 || info_size == 124;
   return known && kFileHeaderSize + qint64(info_size) <= bytes.size();
@@ -38,15 +27,15 @@ QImage DecodeBmp(const QByteArray& bytes) {
   qint64 height = 0;
   int bits_per_pixel = 0;
   quint32 compression = 0;
-  if (U32(bytes, kFileHeaderSize) == 12) {
-    width = U16(bytes, kFileHeaderSize + 4);
-    height = U16(bytes, kFileHeaderSize + 6);
-    bits_per_pixel = U16(bytes, kFileHeaderSize + 10);
+  if (LittleEndianAt<quint32>(bytes, kFileHeaderSize) == 12) {
+    width = LittleEndianAt<quint16>(bytes, kFileHeaderSize + 4);
+    height = LittleEndianAt<quint16>(bytes, kFileHeaderSize + 6);
+    bits_per_pixel = LittleEndianAt<quint16>(bytes, kFileHeaderSize + 10);
   } else {
-    width = I32(bytes, kFileHeaderSize + 4);
-    height = std::abs(qint64(I32(bytes, kFileHeaderSize + 8)));
-    bits_per_pixel = U16(bytes, kFileHeaderSize + 14);
-    compression = U32(bytes, kFileHeaderSize + 16);
+    width = LittleEndianAt<qint32>(bytes, kFileHeaderSize + 4);
+    height = std::abs(qint64(LittleEndianAt<qint32>(bytes, kFileHeaderSize + 8)));
+    bits_per_pixel = LittleEndianAt<quint16>(bytes, kFileHeaderSize + 14);
+    compression = LittleEndianAt<quint32>(bytes, kFileHeaderSize + 16);
   }
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
       width * height > kMaxPixels) {
@@ -57,7 +46,8 @@ QImage DecodeBmp(const QByteArray& bytes) {
   constexpr quint32 kRgb = 0, kBitfields = 3;
   if (compression == kRgb || compression == kBitfields) {
     const qint64 row_size = (width * bits_per_pixel + 31) / 32 * 4;
-    if (qint64(U32(bytes, 10)) + row_size * height > bytes.size()) return QImage();
+    if (qint64(LittleEndianAt<quint32>(bytes, 10)) + row_size * height > bytes.size())
+      return QImage();
   }
   QImage image;
   if (!image.loadFromData(bytes, "BMP")) return QImage();

@@ -4,9 +4,9 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QtEndian>
 #include <cstdlib>
 
+#include "picture/little_endian.h"
 #include "picture/wmf_player.h"
 
 namespace scrapwell {
@@ -22,30 +22,19 @@ constexpr int kScreenDpi = 96;
 // Rendering beyond this many pixels per side is scaled down.
 constexpr int kMaxRenderSide = 4096;
 
-quint32 U32(const QByteArray& bytes, qsizetype offset) {
-  return qFromLittleEndian<quint32>(bytes.constData() + offset);
-}
-qint32 I32(const QByteArray& bytes, qsizetype offset) {
-  return qFromLittleEndian<qint32>(bytes.constData() + offset);
-}
-qint16 I16(const QByteArray& bytes, qsizetype offset) {
-  return qFromLittleEndian<qint16>(bytes.constData() + offset);
-}
-quint16 U16(const QByteArray& bytes, qsizetype offset) {
-  return qFromLittleEndian<quint16>(bytes.constData() + offset);
-}
-
 // Every record must lie inside the file and the chain must end with EMR_EOF:
 // the converter trusts record sizes, so a broken chain never reaches it.
 bool IsWellFormedEmf(const QByteArray& bytes) {
   if (bytes.size() < kEmfHeaderMinSize) return false;
-  if (U32(bytes, 0) != kEmrHeader || U32(bytes, 40) != kEmfSignature) return false;
-  const quint32 header_size = U32(bytes, 4);
+  if (LittleEndianAt<quint32>(bytes, 0) != kEmrHeader ||
+      LittleEndianAt<quint32>(bytes, 40) != kEmfSignature)
+    return false;
+  const quint32 header_size = LittleEndianAt<quint32>(bytes, 4);
   if (header_size < kEmfHeaderMinSize || header_size > quint32(bytes.size())) return false;
   qsizetype offset = 0;
   while (offset + 8 <= bytes.size()) {
-    const quint32 type = U32(bytes, offset);
-    const quint32 size = U32(bytes, offset + 4);
+    const quint32 type = LittleEndianAt<quint32>(bytes, offset);
+    const quint32 size = LittleEndianAt<quint32>(bytes, offset + 4);
     if (size < 8 || size % 4 != 0 || size > quint32(bytes.size() - offset)) return false;
     if (type == kEmrEof) return true;
     offset += size;
@@ -54,19 +43,24 @@ bool IsWellFormedEmf(const QByteArray& bytes) {
 }
 
 bool IsPlaceableWmf(const QByteArray& bytes) {
-  if (bytes.size() < kPlaceableHeaderSize + 18 || U32(bytes, 0) != kPlaceableKey) return false;
-  const int width = I16(bytes, 10) - I16(bytes, 6);
-  const int height = I16(bytes, 12) - I16(bytes, 8);
-  const quint16 header_words = U16(bytes, kPlaceableHeaderSize + 2);
-  return width != 0 && height != 0 && U16(bytes, 14) != 0 && header_words == 9;
+  if (bytes.size() < kPlaceableHeaderSize + 18 ||
+      LittleEndianAt<quint32>(bytes, 0) != kPlaceableKey)
+    return false;
+  const int width = LittleEndianAt<qint16>(bytes, 10) - LittleEndianAt<qint16>(bytes, 6);
+  const int height = LittleEndianAt<qint16>(bytes, 12) - LittleEndianAt<qint16>(bytes, 8);
+  const quint16 header_words = LittleEndianAt<quint16>(bytes, kPlaceableHeaderSize + 2);
+  return width != 0 && height != 0 && LittleEndianAt<quint16>(bytes, 14) != 0 && header_words == 9;
 }
 
 QSize EmfPixelSize(const QByteArray& bytes) {
   // rclFrame in 0.01 mm, scaled by the reference device's pixels per mm.
-  const qint64 frame_width = qint64(I32(bytes, 32)) - I32(bytes, 24);
-  const qint64 frame_height = qint64(I32(bytes, 36)) - I32(bytes, 28);
-  const qint64 device_x = I32(bytes, 72), device_y = I32(bytes, 76);
-  const qint64 mm_x = I32(bytes, 80), mm_y = I32(bytes, 84);
+  const qint64 frame_width =
+      qint64(LittleEndianAt<qint32>(bytes, 32)) - LittleEndianAt<qint32>(bytes, 24);
+  const qint64 frame_height =
+      qint64(LittleEndianAt<qint32>(bytes, 36)) - LittleEndianAt<qint32>(bytes, 28);
+  const qint64 device_x = LittleEndianAt<qint32>(bytes, 72),
+               device_y = LittleEndianAt<qint32>(bytes, 76);
+  const qint64 mm_x = LittleEndianAt<qint32>(bytes, 80), mm_y = LittleEndianAt<qint32>(bytes, 84);
   qint64 width = 0, height = 0;
   if (device_x > 0 && device_y > 0 && mm_x > 0 && mm_y > 0) {
     width = (std::abs(frame_width) * device_x + mm_x * 50) / (mm_x * 100);
@@ -77,17 +71,19 @@ QSize EmfPixelSize(const QByteArray& bytes) {
   }
   if (width <= 0 || height <= 0) {
     // No frame: the bounds in device pixels, inclusive.
-    width = qint64(I32(bytes, 16)) - I32(bytes, 8) + 1;
-    height = qint64(I32(bytes, 20)) - I32(bytes, 12) + 1;
+    width = qint64(LittleEndianAt<qint32>(bytes, 16)) - LittleEndianAt<qint32>(bytes, 8) + 1;
+    height = qint64(LittleEndianAt<qint32>(bytes, 20)) - LittleEndianAt<qint32>(bytes, 12) + 1;
   }
   if (width <= 0 || height <= 0 || width > INT_MAX / 4 || height > INT_MAX / 4) return QSize();
   return QSize(int(width), int(height));
 }
 
 QSize WmfPixelSize(const QByteArray& bytes) {
-  const int units_per_inch = U16(bytes, 14);
-  const qint64 width = std::abs(I16(bytes, 10) - I16(bytes, 6));
-  const qint64 height = std::abs(I16(bytes, 12) - I16(bytes, 8));
+  const int units_per_inch = LittleEndianAt<quint16>(bytes, 14);
+  const qint64 width =
+      std::abs(LittleEndianAt<qint16>(bytes, 10) - LittleEndianAt<qint16>(bytes, 6));
+  const qint64 height =
+      std::abs(LittleEndianAt<qint16>(bytes, 12) - LittleEndianAt<qint16>(bytes, 8));
   return QSize(
       int(std::max<qint64>(1, (width * kScreenDpi + units_per_inch / 2) / units_per_inch)),
       int(std::max<qint64>(1, (height * kScreenDpi + units_per_inch / 2) / units_per_inch)));
@@ -153,8 +149,9 @@ QImage RenderMetafile(const QByteArray& bytes) {
   QImage image(render_size, QImage::Format_RGB32);
   image.fill(Qt::white);
   if (!PlayWmf(bytes.mid(kPlaceableHeaderSize),
-               QRect(I16(bytes, 6), I16(bytes, 8), I16(bytes, 10) - I16(bytes, 6),
-                     I16(bytes, 12) - I16(bytes, 8)),
+               QRect(LittleEndianAt<qint16>(bytes, 6), LittleEndianAt<qint16>(bytes, 8),
+                     LittleEndianAt<qint16>(bytes, 10) - LittleEndianAt<qint16>(bytes, 6),
+                     LittleEndianAt<qint16>(bytes, 12) - LittleEndianAt<qint16>(bytes, 8)),
                image)) {
     return QImage();
   }

@@ -9,24 +9,13 @@
 #include "picture/image_cache.h"
 #include "richtext/rtf_reader.h"
 #include "store/clip_date_format.h"
-#include "store/clip_store.h"
-#include "store/schema.h"
-#include "support/temp_folder.h"
+#include "store/clip_test_store.h"
 
 namespace scrapwell {
 namespace {
 
-constexpr qint64 kInbox = 1;
-constexpr qint64 kTrash = 2;
-
-class ClipCommandsTest : public TempFolderTest {
+class ClipCommandsTest : public ClipStoreTestBase {
  protected:
-  void SetUp() override {
-    store_ = std::make_unique<ClipStore>(PathOf("scrapwell.db3"));
-    CreateOrUpgradeSchema(*store_, nullptr);
-  }
-  ClipStore& store() { return *store_; }
-
   // A text copy as the capture makes it: rich mode in the default font.
   AddedClip CaptureText(const QString& text, bool append, qint64 category = kInbox,
                         const CommentsPrompt& prompt = {}, bool ask = false,
@@ -37,16 +26,6 @@ class ClipCommandsTest : public TempFolderTest {
         "Editor"};
     return AddClip(store(), edit_cache_, image_cache_, clip, append, prompt, moment_);
   }
-  QString Column(qint64 clip_id, const QString& name) {
-    SqlQuery query = store().Query("SELECT * FROM CLIPDATA WHERE ROWID=?", {clip_id});
-    return query.Next() ? query.Text(ColumnByName(query, name)) : QString("<no row>");
-  }
-  qint64 ClipCount() {
-    SqlQuery query = store().Query("SELECT COUNT(*) FROM CLIPDATA");
-    return query.Next() ? query.Int64(0) : -1;
-  }
-
-  std::unique_ptr<ClipStore> store_;
   EditCache edit_cache_;
   ImageCache image_cache_;
   const QDateTime moment_{QDate(2011, 3, 4), QTime(15, 4, 5)};
@@ -87,9 +66,7 @@ TEST_F(ClipCommandsTest, AppendModeAddsThreeCopiesToTheNewestTextClip) {
   EXPECT_EQ(Column(first.clip_id, "Size"), QString::number(payload.size()));
   EXPECT_EQ(Column(first.clip_id, "Name"), "old text");
   EXPECT_EQ(Column(first.clip_id, "Date"), old_date);
-  SqlQuery blobs = store().Query("SELECT COUNT(*) FROM BLOBS");
-  ASSERT_TRUE(blobs.Next());
-  EXPECT_EQ(blobs.Int64(0), 1);
+  EXPECT_EQ(PayloadCount(), 1);
 }
 
 TEST_F(ClipCommandsTest, AppendModeMakesANewClipWhereThereIsNoTextToAppendTo) {

@@ -2,22 +2,11 @@
 // ones and every crasher found) through the same calls the targets make.
 #include <gtest/gtest.h>
 
-#include <QDir>
-
 #include "picture/image_cache.h"
+#include "support/fuzz_inputs.h"
 
 namespace scrapwell {
 namespace {
-
-QList<QByteArray> Inputs(const QString& target) {
-  QDir dir(qEnvironmentVariable("SCRAPWELL_FIXTURES") + "/fuzz/" + target);
-  QList<QByteArray> inputs;
-  for (const QFileInfo& file : dir.entryInfoList(QDir::Files)) {
-    QFile input(file.filePath());
-    if (input.open(QIODevice::ReadOnly)) inputs.append(input.readAll());
-  }
-  return inputs;
-}
 
 // Whatever loads is a whole picture whose bytes come back unchanged.
 void ExpectConsistent(const ImageCache& cache, const QByteArray& bytes) {
@@ -28,7 +17,7 @@ void ExpectConsistent(const ImageCache& cache, const QByteArray& bytes) {
 }
 
 TEST(PictureFuzzRegressionTest, HostileBitmapFilesAreRefused) {
-  const QList<QByteArray> inputs = Inputs("fuzz_bmp_loader");
+  const QList<QByteArray> inputs = FuzzInputs("fuzz_bmp_loader");
   ASSERT_FALSE(inputs.isEmpty());
   for (const QByteArray& input : inputs) {
     const QByteArray bmp = "BM" + input;
@@ -40,7 +29,7 @@ TEST(PictureFuzzRegressionTest, HostileBitmapFilesAreRefused) {
 }
 
 TEST(PictureFuzzRegressionTest, HostileMetafilesLoadSafelyOrNotAtAll) {
-  const QList<QByteArray> inputs = Inputs("fuzz_metafile_loader");
+  const QList<QByteArray> inputs = FuzzInputs("fuzz_metafile_loader");
   ASSERT_FALSE(inputs.isEmpty());
   for (const QByteArray& input : inputs) {
     SCOPED_TRACE(input.toHex().left(80).toStdString());

@@ -2,28 +2,17 @@
 // every crasher found) through the same calls the targets make.
 #include <gtest/gtest.h>
 
-#include <QDir>
-
 #include "richtext/edit_cache.h"
 #include "richtext/rtf_reader.h"
 #include "richtext/rtf_writer.h"
 #include "richtext/text_payload.h"
+#include "support/fuzz_inputs.h"
 
 namespace scrapwell {
 namespace {
 
-QList<QByteArray> Inputs(const QString& target) {
-  QDir dir(qEnvironmentVariable("SCRAPWELL_FIXTURES") + "/fuzz/" + target);
-  QList<QByteArray> inputs;
-  for (const QFileInfo& file : dir.entryInfoList(QDir::Files)) {
-    QFile input(file.filePath());
-    if (input.open(QIODevice::ReadOnly)) inputs.append(input.readAll());
-  }
-  return inputs;
-}
-
 TEST(RichTextFuzzRegressionTest, RtfReaderAgreesWithItselfOnHostileInput) {
-  const QList<QByteArray> inputs = Inputs("fuzz_rtf_reader");
+  const QList<QByteArray> inputs = FuzzInputs("fuzz_rtf_reader");
   ASSERT_FALSE(inputs.isEmpty());
   for (const QByteArray& input : inputs) {
     const QByteArray rtf = "{\\rtf1 " + input;
@@ -39,7 +28,7 @@ TEST(RichTextFuzzRegressionTest, RtfReaderAgreesWithItselfOnHostileInput) {
 }
 
 TEST(RichTextFuzzRegressionTest, TextPayloadsDecodeTheSameBothWays) {
-  const QList<QByteArray> inputs = Inputs("fuzz_text_payload");
+  const QList<QByteArray> inputs = FuzzInputs("fuzz_text_payload");
   ASSERT_FALSE(inputs.isEmpty());
   for (const QByteArray& input : inputs) {
     SCOPED_TRACE(input.toHex().toStdString());

@@ -5,39 +5,18 @@
 
 #include "store/clip_date_format.h"
 #include "store/clip_date_parser.h"
-#include "store/schema.h"
-#include "support/temp_folder.h"
+#include "store/clip_test_store.h"
 
 namespace scrapwell {
 namespace {
 
-constexpr qint64 kInbox = 1;
-constexpr qint64 kTrash = 2;
-
-class ClipRecordsTest : public TempFolderTest {
+class ClipRecordsTest : public ClipStoreTestBase {
  protected:
-  void SetUp() override {
-    store_ = std::make_unique<ClipStore>(PathOf("scrapwell.db3"));
-    CreateOrUpgradeSchema(*store_, nullptr);
-  }
-  ClipStore& store() { return *store_; }
-
   qint64 AddClip(qint64 category, const QByteArray& payload, const QString& type = "Text") {
     return InsertClip(store(),
                       {category, "name", payload.size(), "03/04/2011 15:04:05", "window", type, ""},
                       payload);
   }
-  qint64 Count(const QString& table_filter) {
-    SqlQuery query = table_filter == "BLOBS" ? store().Query("SELECT COUNT(*) FROM BLOBS")
-                                             : store().Query("SELECT COUNT(*) FROM CLIPDATA");
-    return query.Next() ? query.Int64(0) : -1;
-  }
-  QString Column(qint64 clip_id, const QString& name) {
-    SqlQuery query = store().Query("SELECT * FROM CLIPDATA WHERE ROWID=?", {clip_id});
-    return query.Next() ? query.Text(ColumnByName(query, name)) : QString("<no row>");
-  }
-
-  std::unique_ptr<ClipStore> store_;
 };
 
 TEST(ClipDateFormatTest, MonthDayYearThenTheLongTimeWhateverTheLocale) {
@@ -49,7 +28,8 @@ TEST(ClipDateFormatTest, MonthDayYearThenTheLongTimeWhateverTheLocale) {
   // What is written reads back as the same moment.
   for (const char* locale : {"en_US", "de_DE", "fr_FR", "en_GB"}) {
     const QString text = ClipDateText(moment, UserLongTimeFormat(QLocale(locale)), QLocale(locale));
-    EXPECT_EQ(ParseClipDate(text), moment) << text.toStdString();
+    EXPECT_EQ(ParseClipDate(text), (ClipMoment{moment.date(), moment.time()}))
+        << text.toStdString();
   }
 }
 
@@ -96,8 +76,8 @@ TEST_F(ClipRecordsTest, TrashMovesOutsideTheTrashAndDeletesForGoodInsideIt) {
   EXPECT_TRUE(TrashHasClips(store(), kTrash));
 
   EXPECT_EQ(TrashClip(store(), id, kTrash, kTrash), TrashOutcome::kDeletedForGood);
-  EXPECT_EQ(Count("CLIPDATA"), 0);
-  EXPECT_EQ(Count("BLOBS"), 0);
+  EXPECT_EQ(ClipCount(), 0);
+  EXPECT_EQ(PayloadCount(), 0);
   EXPECT_FALSE(TrashHasClips(store(), kTrash));
 }
 
@@ -105,8 +85,8 @@ TEST_F(ClipRecordsTest, EmptyingTheTrashDeletesEveryTrashedClipAndNothingElse) {
   const qint64 kept = AddClip(kInbox, "kept");
   for (int i = 0; i < 5; ++i) AddClip(kTrash, "trashed");
   EXPECT_EQ(DeleteTrashedClips(store(), kTrash), 5);
-  EXPECT_EQ(Count("CLIPDATA"), 1);
-  EXPECT_EQ(Count("BLOBS"), 1);
+  EXPECT_EQ(ClipCount(), 1);
+  EXPECT_EQ(PayloadCount(), 1);
   EXPECT_EQ(store().LoadClipPayload(kept), "kept");
   EXPECT_EQ(DeleteTrashedClips(store(), kTrash), 0);
 }
@@ -116,7 +96,7 @@ TEST_F(ClipRecordsTest, RewriteReplacesThePayloadAndRecordsSizeAndType) {
   RewriteClipRecord(store(), id, "brand new", "Text");
   EXPECT_EQ(store().LoadClipPayload(id), "brand new");
   EXPECT_EQ(Column(id, "Size"), "9");
-  EXPECT_EQ(Count("BLOBS"), 1);
+  EXPECT_EQ(PayloadCount(), 1);
 }
 
 TEST_F(ClipRecordsTest, RewriteFailingHalfWayKeepsTheOldContent) {
@@ -130,7 +110,7 @@ TEST_F(ClipRecordsTest, RewriteFailingHalfWayKeepsTheOldContent) {
   EXPECT_THROW(RewriteClipRecord(store(), id, "new content", "Text"), StoreError);
   EXPECT_EQ(store().LoadClipPayload(id), "old content");
   EXPECT_EQ(Column(id, "Size"), "11");
-  EXPECT_EQ(Count("BLOBS"), 1);
+  EXPECT_EQ(PayloadCount(), 1);
   // The connection is usable afterwards: no transaction was left open.
   sqlite3_exec(store().payload_handle(), "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
   RewriteClipRecord(store(), id, "new content", "Text");
