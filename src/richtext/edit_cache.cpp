@@ -55,7 +55,12 @@ QString DocumentPlainText(const QTextDocument& document) {
   // The raw text keeps non-breaking spaces, which toPlainText() would turn
   // into plain ones.
   QString text = document.toRawText();
-  text.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+  // Frame marks (table cells) break lines as paragraphs do; embedded objects
+  // have no text of their own.
+  text.remove(QChar::ObjectReplacementCharacter);
+  for (const char16_t mark : {char16_t(0xFDD0), char16_t(0xFDD1), char16_t(0x2029)}) {
+    text.replace(QChar(mark), QChar::LineSeparator);
+  }
   return WithCrLf(text.replace(QChar::LineSeparator, u'\n'));
 }
 

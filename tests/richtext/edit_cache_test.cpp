@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextCursor>
+
 #include "richtext/richtext_test_util.h"
 #include "richtext/text_payload.h"
 
@@ -78,6 +80,15 @@ TEST(EditCacheTest, SettingTextKeepsTheFormatOfTheFirstCharacter) {
   cache.SetText("old\r\nnew");
   EXPECT_EQ(FamilyOf(FormatOf(cache.document(), "new")), "Courier New");
   EXPECT_DOUBLE_EQ(FormatOf(cache.document(), "new").fontPointSize(), 14.0);
+}
+
+TEST(EditCacheTest, PlainTextOfEditedContentKeepsOnlyText) {
+  QTextDocument edited;
+  QTextCursor cursor(&edited);
+  cursor.insertText(QString::fromUtf16(u"a\u00a0b"));
+  cursor.insertTable(1, 2);
+  cursor.insertText("cell");
+  EXPECT_EQ(DocumentPlainText(edited), QString::fromUtf16(u"a\u00a0b\r\ncell\r\n\r\n"));
 }
 
 }  // namespace
