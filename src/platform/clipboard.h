@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace scrapwell {
+
+// The clipboard formats the program reads and writes, by their Windows names.
+// "HTML Format" and "Rich Text Format" are registered formats; the others are
+// the standard CF_UNICODETEXT (CF_TEXT reads the same), CF_BITMAP/CF_DIB,
+// CF_METAFILEPICT/CF_ENHMETAFILE and CF_HDROP.
+enum class ClipboardFormat { Html, RichText, UnicodeText, Bitmap, Metafile, FileDropList };
+
+// The format's name as the system knows it ("HTML Format", "Rich Text Format",
+// "CF_UNICODETEXT", ...), for logs and tests.
+QString ClipboardFormatName(ClipboardFormat format);
+
+// Everything one write puts on the clipboard at once (the Windows sequence
+// open, empty, set data per format, close). Empty fields are not offered.
+struct ClipboardContent {
+  std::optional<QString> unicode_text{};
+  std::optional<QByteArray> rich_text{};        // RTF document bytes
+  std::optional<QByteArray> bitmap{};           // a complete BMP file image
+  std::optional<QByteArray> metafile{};         // EMF (or WMF) file bytes
+  std::optional<QStringList> file_drop_list{};  // local paths, in order
+};
+
+// The system clipboard as the capture and paste code see it: Windows-shaped
+// calls (open, is-format-available, get data, close) on the content of one
+// clipboard change.
+//
+// Which change a read sees: the content belongs to the change that the
+// clipboard monitor last announced (ClipboardMonitor::SequenceNumber()), not
+// to whatever the clipboard holds by the time the caller gets round to
+// reading it, so a burst of copies is read one change at a time and in order.
+// ContentSequenceNumber() says which change the reads return.
+//
+// No call blocks the caller for long: on X11 the owner's data is fetched off
+// the GUI thread as soon as the owner changes, with a bounded wait per
+// transfer; an owner that answers slowly or never yields a change without
+// content (Open() fails), and later changes are fetched as usual.
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+
+  // OpenClipboard: true when the current change can be read. False when its
+  // owner did not answer in time (X11) or another program holds it open
+  // (Windows); reads then return nothing.
+  virtual bool Open() = 0;
+  // CloseClipboard. Harmless when not open.
+  virtual void Close() = 0;
+
+  // IsClipboardFormatAvailable. Works without Open(), as on Windows.
+  virtual bool IsFormatAvailable(ClipboardFormat format) const = 0;
+
+  // GetClipboardData for the named format; nullopt when the clipboard is not
+  // open, the format is not offered or its data could not be read.
+  //
+  // "HTML Format": the CF_HTML bytes (UTF-8 header "Version:",
+  // "StartHTML:", "EndHTML:", "StartFragment:", "EndFragment:" and, when the
+  // source page is known, "SourceURL:", each line ended by CR LF, then the
+  // HTML).
+  virtual std::optional<QByteArray> ReadHtmlFormat() = 0;
+  // "Rich Text Format": the RTF document bytes.
+  virtual std::optional<QByteArray> ReadRichText() = 0;
+  // CF_UNICODETEXT.
+  virtual std::optional<QString> ReadUnicodeText() = 0;
+  // CF_BITMAP, as a complete BMP file image (file header + DIB).
+  virtual std::optional<QByteArray> ReadBitmap() = 0;
+  // CF_METAFILEPICT / CF_ENHMETAFILE: the metafile's file bytes, EMF or WMF
+  // (they tell themselves apart by their first record).
+  virtual std::optional<QByteArray> ReadMetafile() = 0;
+  // CF_HDROP: the dropped files' full local paths, in order (DragQueryFile).
+  virtual std::optional<QStringList> ReadFileDropList() = 0;
+
+  // True when the owner marked the current content as secret (a password
+  // manager's copy) so that clipboard histories must not keep it. The X11
+  // marker is the target x-kde-passwordManagerHint with the value "secret".
+  // A Windows backend answers true when the clipboard offers the registered
+  // format "Clipboard Viewer Ignore" or
+  // "ExcludeClipboardContentFromMonitorProcessing", or
+  // "CanIncludeInClipboardHistory" holding the DWORD 0.
+  virtual bool IsMarkedSecret() const = 0;
+
+  // The sequence number of the change that the reads return.
+  virtual std::uint32_t ContentSequenceNumber() const = 0;
+
+  // Replaces the whole clipboard with `content` (open, empty, set each format,
+  // close). The program becomes the owner; the change this causes is
+  // announced by the monitor like any other. False when nothing could be put.
+  virtual bool Write(const ClipboardContent& content) = 0;
+};
+
+}  // namespace scrapwell

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <map>
+
+#include "platform/clipboard.h"
+
+namespace scrapwell {
+
+class FakeClipboardMonitor;
+
+// An in-memory clipboard. Each change (a test's Copy() or the program's own
+// Write()) is kept under its sequence number and announced through the
+// monitor; reads return the change the monitor is delivering, as the X11
+// clipboard does.
+class FakeClipboard : public Clipboard {
+ public:
+  // What another program puts on the clipboard. `html_format` is the CF_HTML
+  // block as such a program writes it.
+  struct Copy {
+    ClipboardContent content{};
+    std::optional<QByteArray> html_format{};
+    bool secret = false;
+  };
+
+  // Without a monitor every change is number 0's successor and reads return
+  // the newest change.
+  explicit FakeClipboard(FakeClipboardMonitor* monitor = nullptr);
+
+  // Another program copies; returns the change's sequence number.
+  std::uint32_t Put(const Copy& copy);
+  void set_open_fails(bool fails) { open_fails_ = fails; }
+  bool is_open() const { return open_; }
+  int open_count() const { return open_count_; }
+  // What the program wrote, oldest first.
+  const QList<ClipboardContent>& writes() const { return writes_; }
+
+  // Clipboard.
+  bool Open() override;
+  void Close() override { open_ = false; }
+  bool IsFormatAvailable(ClipboardFormat format) const override;
+  std::optional<QByteArray> ReadHtmlFormat() override;
+  std::optional<QByteArray> ReadRichText() override;
+  std::optional<QString> ReadUnicodeText() override;
+  std::optional<QByteArray> ReadBitmap() override;
+  std::optional<QByteArray> ReadMetafile() override;
+  std::optional<QStringList> ReadFileDropList() override;
+  bool IsMarkedSecret() const override;
+  std::uint32_t ContentSequenceNumber() const override;
+  bool Write(const ClipboardContent& content) override;
+
+ private:
+  const Copy* Current() const;
+  template <typename T>
+  std::optional<T> IfOpen(const std::optional<T>& value) const {
+    return open_ ? value : std::nullopt;
+  }
+
+  FakeClipboardMonitor* monitor_;
+  std::map<std::uint32_t, Copy> changes_;
+  std::uint32_t own_sequence_ = 0;
+  bool open_fails_ = false;
+  bool open_ = false;
+  int open_count_ = 0;
+  QList<ClipboardContent> writes_;
+};
+
+}  // namespace scrapwell
