@@ -21,6 +21,10 @@ class DataProtection {
   // The secret again, or nullopt when `stored` was not protected by this user
   // (for example a clear-text value written by an earlier version).
   virtual std::optional<QString> Unprotect(const QString& stored) = 0;
+  // True when `stored` has the form Protect() gives, whether or not this
+  // user's key can open it now (the keyring may not be answering). Such a
+  // value must never be mistaken for an earlier version's clear text.
+  virtual bool IsProtectedForm(const QString& stored) const = 0;
 };
 
 }  // namespace scrapwell

@@ -55,6 +55,10 @@ void ReadSmtpPassword(const ClipStore& store, DataProtection* protection, Settin
   if (protection) clear = protection->Unprotect(stored);
   if (clear) {
     settings.smtppass = *clear;
+  } else if (protection && protection->IsProtectedForm(stored)) {
+    // Sealed, but the key is not reachable now (the keyring may be locked or
+    // not running). The password is unknown for this run; the stored value
+    // stays as it is, so a later start can still open it.
   } else {
     // Earlier versions stored the password as it was typed.
     settings.smtppass = stored;

@@ -232,6 +232,16 @@ TEST_F(SettingsTest, ClearPasswordOfAnEarlierVersionIsUsedAndThenProtected) {
   EXPECT_FALSE(settings_.smtppass_needs_protection);
 }
 
+TEST_F(SettingsTest, SealedPasswordWhoseKeyIsAwayIsNeverTakenForClearText) {
+  ASSERT_TRUE(StoreSmtpPassword(*store_, &protection_, "s3cret"));
+  const QString sealed = store_->GetSetting(kSmtpPassSetting);
+  protection_.set_key_unavailable(true);
+  Load();
+  EXPECT_EQ(settings_.smtppass, "");
+  EXPECT_FALSE(settings_.smtppass_needs_protection) << "ciphertext would be sealed again";
+  EXPECT_EQ(store_->GetSetting(kSmtpPassSetting), sealed);
+}
+
 TEST_F(SettingsTest, PasswordThatCannotBeProtectedIsNotStoredInClear) {
   ASSERT_TRUE(StoreSmtpPassword(*store_, &protection_, "old"));
   const QString before = store_->GetSetting(kSmtpPassSetting);

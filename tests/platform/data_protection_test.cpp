@@ -62,11 +62,15 @@ TEST_F(DataProtectionTest, ValuesNotSealedByThisUserDoNotOpen) {
   for (const QString& stored : not_sealed) {
     EXPECT_FALSE(protection->Unprotect(stored).has_value()) << stored.toStdString();
   }
+  EXPECT_TRUE(protection->IsProtectedForm(sealed));
+  EXPECT_FALSE(protection->IsProtectedForm("hunter2"));
+  EXPECT_FALSE(protection->IsProtectedForm("aHVudGVyMg=="));
   // Another user's key (another key file) cannot open it either.
   std::vector<std::unique_ptr<UserKeyStore>> other_stores;
   other_stores.push_back(std::make_unique<KeyFileStore>(PathOf("other/secret.key")));
   SodiumDataProtection other(std::move(other_stores));
   EXPECT_FALSE(other.Unprotect(sealed).has_value());
+  EXPECT_TRUE(other.IsProtectedForm(sealed)) << "another key's value is still a sealed value";
 }
 
 TEST_F(DataProtectionTest, NothingIsSealedWithoutAPlaceForTheKey) {

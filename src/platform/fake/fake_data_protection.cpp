@@ -18,10 +18,15 @@ QString FakeDataProtection::Protect(const QString& secret) {
   return QString::fromLatin1((kMarker + Scramble(secret.toUtf8())).toBase64());
 }
 
-std::optional<QString> FakeDataProtection::Unprotect(const QString& stored) {
+bool FakeDataProtection::IsProtectedForm(const QString& stored) const {
   const auto decoded =
       QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-  if (!decoded || !decoded.decoded.startsWith(kMarker)) return std::nullopt;
+  return decoded && decoded.decoded.startsWith(kMarker);
+}
+
+std::optional<QString> FakeDataProtection::Unprotect(const QString& stored) {
+  if (key_unavailable_ || !IsProtectedForm(stored)) return std::nullopt;
+  const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1());
   return QString::fromUtf8(Scramble(decoded.decoded.mid(sizeof(kMarker) - 1)));
 }
 

@@ -13,6 +13,19 @@ bool SodiumReady() {
   return ready;
 }
 
+constexpr qsizetype kSealOverhead = 1 + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+
+// The sealed bytes of a stored value, when it has the sealed form.
+std::optional<QByteArray> SealedBytes(const QString& stored) {
+  const auto decoded =
+      QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded || decoded.decoded.size() < kSealOverhead ||
+      decoded.decoded[0] != kFormatVersion) {
+    return std::nullopt;
+  }
+  return decoded.decoded;
+}
+
 }  // namespace
 
 SodiumDataProtection::SodiumDataProtection(std::vector<std::unique_ptr<UserKeyStore>> key_stores)
@@ -70,14 +83,15 @@ QString SodiumDataProtection::Protect(const QString& secret) {
   return QString::fromLatin1(sealed.toBase64());
 }
 
+bool SodiumDataProtection::IsProtectedForm(const QString& stored) const {
+  return SealedBytes(stored).has_value();
+}
+
 std::optional<QString> SodiumDataProtection::Unprotect(const QString& stored) {
   if (!SodiumReady()) return std::nullopt;
-  const auto decoded =
-      QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  const std::optional<QByteArray> decoded = SealedBytes(stored);
   if (!decoded) return std::nullopt;
   const QByteArray& sealed = *decoded;
-  constexpr qsizetype kOverhead = 1 + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-  if (sealed.size() < kOverhead || sealed[0] != kFormatVersion) return std::nullopt;
   const std::optional<QByteArray> key = ExistingKey();
   if (!key) return std::nullopt;
 

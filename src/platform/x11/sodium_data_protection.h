@@ -20,6 +20,7 @@ class SodiumDataProtection : public DataProtection {
 
   QString Protect(const QString& secret) override;
   std::optional<QString> Unprotect(const QString& stored) override;
+  bool IsProtectedForm(const QString& stored) const override;
 
  private:
   std::optional<QByteArray> ExistingKey();
