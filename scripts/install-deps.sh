@@ -11,6 +11,8 @@ PACKAGES=(
   libsodium-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libemf2svg-dev
+  # the X11 clipboard (XFixes owner changes)
+  libxcb-xfixes0-dev
   # run: the icon theme the menus and toolbar fall back on
   adwaita-icon-theme
   # tests (unrtf: an RTF reader that is not ours; clang: the libFuzzer targets in fuzz/)

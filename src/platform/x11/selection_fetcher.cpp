@@ -1,0 +1,347 @@
+#include "platform/x11/selection_fetcher.h"
+
+#include <poll.h>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <QMap>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+
+namespace scrapwell {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct FreeDeleter {
+  void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T>
+using XcbPtr = std::unique_ptr<T, FreeDeleter>;
+using Event = XcbPtr<xcb_generic_event_t>;
+
+// Reply lengths are counted in 32-bit units; this asks for everything.
+constexpr uint32_t kWholeProperty = UINT32_MAX / 4;
+// Replies from a conversion we gave up on may still come; each request uses
+// the next of these properties so a late answer cannot mix with a current one.
+constexpr int kPropertySlots = 8;
+
+}  // namespace
+
+const QByteArray SelectionFetcher::kSecretHintTarget = "x-kde-passwordManagerHint";
+
+const QList<QByteArray>& SelectionFetcher::HtmlTargets() {
+  static const QList<QByteArray> targets = {"text/html", "text/html;charset=utf-8"};
+  return targets;
+}
+const QList<QByteArray>& SelectionFetcher::SourceUrlTargets() {
+  // Firefox names the page of a copied selection in text/x-moz-url-priv,
+  // Chromium-based browsers in chromium/x-source-url.
+  static const QList<QByteArray> targets = {"text/x-moz-url-priv", "chromium/x-source-url"};
+  return targets;
+}
+const QList<QByteArray>& SelectionFetcher::RichTextTargets() {
+  static const QList<QByteArray> targets = {"text/rtf", "application/rtf", "text/richtext"};
+  return targets;
+}
+const QList<QByteArray>& SelectionFetcher::TextTargets() {
+  static const QList<QByteArray> targets = {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
+                                            "STRING"};
+  return targets;
+}
+const QList<QByteArray>& SelectionFetcher::ImageTargets() {
+  static const QList<QByteArray> targets = {
+      "image/png",  "image/bmp", "image/x-bmp", "image/x-MS-bmp",         "image/jpeg",
+      "image/tiff", "image/gif", "image/webp",  "image/x-portable-pixmap"};
+  return targets;
+}
+const QList<QByteArray>& SelectionFetcher::MetafileTargets() {
+  static const QList<QByteArray> targets = {"image/x-emf", "image/emf", "application/x-emf",
+                                            "image/x-wmf", "image/wmf", "application/x-msmetafile"};
+  return targets;
+}
+const QList<QByteArray>& SelectionFetcher::FileListTargets() {
+  static const QList<QByteArray> targets = {"text/uri-list", "x-special/gnome-copied-files"};
+  return targets;
+}
+
+// The X11 side: one connection, one unmapped window that receives the
+// conversions, and the events that came while waiting for something else.
+class SelectionFetcher::Connection {
+ public:
+  enum class Outcome { Ok, Refused, TimedOut };
+  struct Conversion {
+    Outcome outcome = Outcome::TimedOut;
+    QByteArray data;
+    xcb_atom_t type = XCB_NONE;
+  };
+
+  ~Connection() {
+    if (c_) xcb_disconnect(c_);
+  }
+
+  bool Open(const QString& display) {
+    c_ = xcb_connect(display.isEmpty() ? nullptr : display.toLocal8Bit().constData(), nullptr);
+    if (xcb_connection_has_error(c_)) return false;
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c_, &xcb_xfixes_id);
+    if (!xfixes || !xfixes->present) return false;
+    xfixes_first_event_ = xfixes->first_event;
+    XcbPtr<xcb_xfixes_query_version_reply_t> version(
+        xcb_xfixes_query_version_reply(c_, xcb_xfixes_query_version(c_, 5, 0), nullptr));
+    if (!version) return false;
+
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    window_ = xcb_generate_id(c_);
+    const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    clipboard_ = Atom("CLIPBOARD");
+    targets_ = Atom("TARGETS");
+    incr_ = Atom("INCR");
+    for (int slot = 0; slot < kPropertySlots; ++slot) {
+      slots_[slot] = Atom("SCRAPWELL_CLIPBOARD_" + QByteArray::number(slot));
+    }
+    xcb_xfixes_select_selection_input(c_, window_, clipboard_,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+    xcb_flush(c_);
+    return !xcb_connection_has_error(c_);
+  }
+
+  xcb_atom_t Atom(const QByteArray& name) {
+    auto found = atoms_.constFind(name);
+    if (found != atoms_.constEnd()) return *found;
+    XcbPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, name.size(), name.constData()), nullptr));
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    atoms_.insert(name, atom);
+    return atom;
+  }
+
+  QList<QByteArray> AtomNames(const QList<xcb_atom_t>& atoms) {
+    QList<xcb_get_atom_name_cookie_t> cookies;
+    for (xcb_atom_t atom : atoms) cookies.append(xcb_get_atom_name(c_, atom));
+    QList<QByteArray> names;
+    for (const auto& cookie : cookies) {
+      XcbPtr<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(c_, cookie, nullptr));
+      if (!reply) continue;
+      names.append(QByteArray(xcb_get_atom_name_name(reply.get()),
+                              xcb_get_atom_name_name_length(reply.get())));
+    }
+    return names;
+  }
+
+  bool IsOwnerChange(const xcb_generic_event_t* event) const {
+    return (event->response_type & 0x7f) == xfixes_first_event_ + XCB_XFIXES_SELECTION_NOTIFY;
+  }
+
+  // The next owner change: one kept from an earlier wait, or a new one.
+  Event NextOwnerChange(const std::atomic<bool>& stop, Clock::time_point deadline) {
+    if (!owner_changes_.empty()) {
+      Event event = std::move(owner_changes_.front());
+      owner_changes_.pop_front();
+      return event;
+    }
+    return WaitFor([this](const xcb_generic_event_t* e) { return IsOwnerChange(e); }, deadline,
+                   stop);
+  }
+
+  bool owner_change_waiting() const { return !owner_changes_.empty(); }
+
+  // Asks the CLIPBOARD owner for `target` and waits for the answer, INCR
+  // transfers included, at most `wait` per step and never past `deadline`.
+  Conversion Convert(xcb_atom_t target, xcb_timestamp_t time, std::chrono::milliseconds wait,
+                     Clock::time_point deadline, const std::atomic<bool>& stop) {
+    Conversion result;
+    const xcb_atom_t property = slots_[next_slot_++ % kPropertySlots];
+    xcb_delete_property(c_, window_, property);
+    xcb_convert_selection(c_, window_, clipboard_, target, property, time);
+    xcb_flush(c_);
+    auto step_deadline = [&] { return std::min(Clock::now() + wait, deadline); };
+    Event notify = WaitFor(
+        [&](const xcb_generic_event_t* e) {
+          if ((e->response_type & 0x7f) != XCB_SELECTION_NOTIFY) return false;
+          const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
+          return n->requestor == window_ && n->selection == clipboard_ && n->target == target &&
+                 n->time == time;
+        },
+        step_deadline(), stop);
+    if (!notify) return result;
+    const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(notify.get());
+    if (n->property == XCB_NONE) {
+      result.outcome = Outcome::Refused;
+      return result;
+    }
+    XcbPtr<xcb_get_property_reply_t> reply = ReadProperty(property);
+    if (!reply) {
+      result.outcome = Outcome::Refused;
+      return result;
+    }
+    result.type = reply->type;
+    if (reply->type != incr_) {
+      result.data = PropertyValue(reply.get());
+      result.outcome = Outcome::Ok;
+      return result;
+    }
+    // INCR: deleting the property asks for the first chunk; an empty chunk
+    // ends the transfer.
+    xcb_delete_property(c_, window_, property);
+    xcb_flush(c_);
+    for (;;) {
+      Event chunk = WaitFor(
+          [&](const xcb_generic_event_t* e) {
+            if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            return p->window == window_ && p->atom == property &&
+                   p->state == XCB_PROPERTY_NEW_VALUE;
+          },
+          step_deadline(), stop);
+      if (!chunk) {
+        result.data.clear();
+        return result;  // timed out in the middle: nothing half-read is kept
+      }
+      XcbPtr<xcb_get_property_reply_t> part = ReadProperty(property);
+      if (!part) return result;
+      result.type = part->type;
+      if (xcb_get_property_value_length(part.get()) == 0) break;
+      result.data += PropertyValue(part.get());
+    }
+    result.outcome = Outcome::Ok;
+    return result;
+  }
+
+  xcb_atom_t targets_atom() const { return targets_; }
+
+ private:
+  XcbPtr<xcb_get_property_reply_t> ReadProperty(xcb_atom_t property) {
+    return XcbPtr<xcb_get_property_reply_t>(xcb_get_property_reply(
+        c_,
+        xcb_get_property(c_, 1, window_, property, XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
+        nullptr));
+  }
+
+  static QByteArray PropertyValue(xcb_get_property_reply_t* reply) {
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                      xcb_get_property_value_length(reply) * (reply->format / 8));
+  }
+
+  // Returns the first event that `match` accepts, or null at the deadline.
+  // Owner changes that come meanwhile are kept for later, in order; other
+  // events (stale answers, our own property deletions) are dropped.
+  Event WaitFor(const std::function<bool(const xcb_generic_event_t*)>& match,
+                Clock::time_point deadline, const std::atomic<bool>& stop) {
+    for (;;) {
+      while (Event event{xcb_poll_for_event(c_)}) {
+        if (match(event.get())) return event;
+        if (IsOwnerChange(event.get())) owner_changes_.push_back(std::move(event));
+      }
+      if (xcb_connection_has_error(c_) || stop) return nullptr;
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return nullptr;
+      pollfd descriptor{xcb_get_file_descriptor(c_), POLLIN, 0};
+      // Short slices so that a stop request is noticed soon.
+      poll(&descriptor, 1, static_cast<int>(std::min<long>(left.count(), 100)));
+    }
+  }
+
+  xcb_connection_t* c_ = nullptr;
+  xcb_window_t window_ = 0;
+  uint8_t xfixes_first_event_ = 0;
+  xcb_atom_t clipboard_ = XCB_NONE;
+  xcb_atom_t targets_ = XCB_NONE;
+  xcb_atom_t incr_ = XCB_NONE;
+  xcb_atom_t slots_[kPropertySlots] = {};
+  unsigned next_slot_ = 0;
+  QMap<QByteArray, xcb_atom_t> atoms_;
+  std::deque<Event> owner_changes_;
+};
+
+SelectionFetcher::SelectionFetcher(QString display, Timeouts timeouts, SnapshotHandler on_snapshot)
+    : display_(std::move(display)), timeouts_(timeouts), on_snapshot_(std::move(on_snapshot)) {}
+
+SelectionFetcher::~SelectionFetcher() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+bool SelectionFetcher::Start() {
+  if (thread_.joinable()) return true;
+  connection_ = std::make_unique<Connection>();
+  if (!connection_->Open(display_)) {
+    connection_.reset();
+    return false;
+  }
+  thread_ = std::thread([this] { Run(); });
+  return true;
+}
+
+void SelectionFetcher::Run() {
+  std::uint32_t sequence = 0;
+  Connection& x = *connection_;
+  while (!stop_) {
+    Event event = x.NextOwnerChange(stop_, Clock::now() + std::chrono::milliseconds(200));
+    if (!event) continue;
+    const auto* change = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event.get());
+    // The owner went away (its window closed): the clipboard is empty now,
+    // which is no copy worth reporting.
+    if (change->owner == XCB_NONE) continue;
+
+    auto snapshot = std::make_shared<ClipboardSnapshot>();
+    snapshot->sequence = ++sequence;
+    // The owner's own acquisition time: a conforming owner answers it, and a
+    // later owner refuses it instead of passing its content off as this one's.
+    const xcb_timestamp_t time = change->selection_timestamp;
+    const Clock::time_point deadline = Clock::now() + timeouts_.change_timeout;
+    auto convert = [&](const QByteArray& target) {
+      return x.Convert(x.Atom(target), time, timeouts_.wait_timeout, deadline, stop_);
+    };
+
+    const Connection::Conversion targets =
+        x.Convert(x.targets_atom(), time, timeouts_.wait_timeout, deadline, stop_);
+    if (targets.outcome == Connection::Outcome::Ok) {
+      QList<xcb_atom_t> atoms;
+      for (qsizetype at = 0; at + 4 <= targets.data.size(); at += 4) {
+        atoms.append(*reinterpret_cast<const uint32_t*>(targets.data.constData() + at));
+      }
+      snapshot->targets = x.AtomNames(atoms);
+      snapshot->answered = true;
+    } else if (targets.outcome == Connection::Outcome::Refused) {
+      // An owner without TARGETS: plain text is the one thing to try.
+      snapshot->targets = {"UTF8_STRING", "STRING"};
+      snapshot->answered = true;
+    }
+
+    if (snapshot->answered && snapshot->targets.contains(kSecretHintTarget)) {
+      const Connection::Conversion hint = convert(kSecretHintTarget);
+      snapshot->secret = hint.outcome == Connection::Outcome::Ok &&
+                         hint.data.trimmed() == QByteArrayLiteral("secret");
+    }
+    if (snapshot->answered && !snapshot->secret) {
+      for (const QList<QByteArray>* kind :
+           {&HtmlTargets(), &SourceUrlTargets(), &RichTextTargets(), &TextTargets(),
+            &ImageTargets(), &MetafileTargets(), &FileListTargets()}) {
+        for (const QByteArray& target : *kind) {
+          if (!snapshot->targets.contains(target)) continue;
+          const Connection::Conversion got = convert(target);
+          if (got.outcome == Connection::Outcome::Ok) {
+            // STRING is Latin-1; everything is kept as UTF-8 from here on.
+            snapshot->data.insert(
+                target, target == "STRING" ? QString::fromLatin1(got.data).toUtf8() : got.data);
+            break;
+          }
+          if (got.outcome == Connection::Outcome::TimedOut) break;
+        }
+        if (Clock::now() >= deadline || stop_) break;
+      }
+      if (snapshot->data.isEmpty() && targets.outcome != Connection::Outcome::Ok) {
+        snapshot->answered = false;
+      }
+    }
+    snapshot->superseded = x.owner_change_waiting();
+    on_snapshot_(std::move(snapshot));
+  }
+}
+
+}  // namespace scrapwell

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/x11/clipboard_snapshot.h"
+
+struct xcb_connection_t;
+
+namespace scrapwell {
+
+// Watches the X11 CLIPBOARD selection on a connection and a thread of its own
+// and fetches each new owner's content at once, before the next change is
+// looked at. Every new owner (XFixes SetSelectionOwner event; the events are
+// not coalesced) becomes one snapshot with the next sequence number, handed
+// to `on_snapshot` on the fetching thread, in order.
+//
+// Fetching never waits without a bound: each conversion (and each chunk of an
+// INCR transfer) gets `wait_timeout`, one change at most `change_timeout`;
+// an owner that answers slowly or never gives a snapshot with what arrived by
+// then, and the next change is fetched as usual.
+class SelectionFetcher {
+ public:
+  struct Timeouts {
+    std::chrono::milliseconds wait_timeout{1000};
+    std::chrono::milliseconds change_timeout{5000};
+  };
+  using SnapshotHandler = std::function<void(std::shared_ptr<const ClipboardSnapshot>)>;
+
+  SelectionFetcher(QString display, Timeouts timeouts, SnapshotHandler on_snapshot);
+  ~SelectionFetcher();
+  SelectionFetcher(const SelectionFetcher&) = delete;
+  SelectionFetcher& operator=(const SelectionFetcher&) = delete;
+
+  // Connects and starts watching. False when the display cannot be opened or
+  // has no XFixes extension. Owners that were set before are not reported.
+  bool Start();
+
+  // The targets fetched for each kind, in order of preference. Exposed so the
+  // reading side maps the same names.
+  static const QList<QByteArray>& HtmlTargets();
+  static const QList<QByteArray>& SourceUrlTargets();
+  static const QList<QByteArray>& RichTextTargets();
+  static const QList<QByteArray>& TextTargets();
+  static const QList<QByteArray>& ImageTargets();
+  static const QList<QByteArray>& MetafileTargets();
+  static const QList<QByteArray>& FileListTargets();
+  static const QByteArray kSecretHintTarget;
+
+ private:
+  class Connection;
+  void Run();
+
+  QString display_;
+  Timeouts timeouts_;
+  SnapshotHandler on_snapshot_;
+  std::unique_ptr<Connection> connection_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace scrapwell

@@ -1,0 +1,339 @@
+// A clipboard owner for tests, like the program a user copies from: it owns
+// CLIPBOARD and offers several targets at once, as a browser or a word
+// processor does.
+//
+//   clipboard_owner [options] TARGET=TEXT | TARGET=@FILE ...
+//     --timeout SECONDS   give up ownership and exit after this long (30)
+//     --hang              own the clipboard but never answer a request
+//     --stall-incr        start INCR transfers but never send a chunk
+//     --burst N           own N texts one after another ("PREFIX1" ...)
+//     --prefix TEXT       text prefix for --burst ("text ")
+//     --interval MS       --burst: time between two texts (50)
+//     --after-fetch       --burst: the next text as soon as the previous one's
+//                         text was fetched
+//
+// Prints "owned K" when it owns the clipboard for text K (1 without --burst)
+// and exits when another client takes the clipboard over or the time is up.
+// Exit status 0, 2 for bad arguments, 3 when it could not own the clipboard.
+#include <poll.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Data above this size goes in INCR chunks of this size.
+constexpr size_t kIncrChunk = 64 * 1024;
+
+struct Offer {
+  std::string target;
+  std::string data;
+};
+
+struct Transfer {  // one INCR transfer in progress
+  xcb_window_t requestor;
+  xcb_atom_t property;
+  xcb_atom_t type;
+  std::string data;
+  size_t sent = 0;
+  bool done = false;
+};
+
+struct Options {
+  std::vector<Offer> offers;
+  int timeout_seconds = 30;
+  bool hang = false;
+  bool stall_incr = false;
+  int burst = 0;
+  std::string prefix = "text ";
+  int interval_ms = 50;
+  bool after_fetch = false;
+};
+
+class Owner {
+ public:
+  explicit Owner(Options options) : options_(std::move(options)) {}
+
+  int Run() {
+    c_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c_)) return 3;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    for (xcb_window_t& window : windows_) {
+      window = xcb_generate_id(c_);
+      const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+      xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
+                        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                        XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    }
+    clipboard_ = Atom("CLIPBOARD");
+    targets_ = Atom("TARGETS");
+    timestamp_ = Atom("TIMESTAMP");
+    multiple_ = Atom("MULTIPLE");
+    incr_ = Atom("INCR");
+    atom_ = Atom("ATOM");
+    integer_ = Atom("INTEGER");
+    utf8_ = Atom("UTF8_STRING");
+    string_ = Atom("STRING");
+    stamp_ = Atom("CLIPBOARD_OWNER_STAMP");
+
+    const auto end = Clock::now() + std::chrono::seconds(options_.timeout_seconds);
+    const int count = options_.burst > 0 ? options_.burst : 1;
+    for (int item = 1; item <= count; ++item) {
+      if (options_.burst > 0) SetBurstText(item);
+      if (!Acquire(item)) return 3;
+      std::printf("owned %d\n", item);
+      std::fflush(stdout);
+      fetched_ = false;
+      if (item == count) break;
+      const auto next = options_.after_fetch
+                            ? end
+                            : Clock::now() + std::chrono::milliseconds(options_.interval_ms);
+      if (!Serve(next, /*until_fetched=*/options_.after_fetch)) return 0;
+    }
+    Serve(end, false);
+    return 0;
+  }
+
+ private:
+  xcb_atom_t Atom(const std::string& name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, name.size(), name.c_str()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return atom;
+  }
+
+  void SetBurstText(int item) {
+    const std::string text = options_.prefix + std::to_string(item);
+    options_.offers = {{"UTF8_STRING", text}, {"STRING", text}, {"text/plain;charset=utf-8", text}};
+  }
+
+  // A server time stamp: the time of a property change on our own window.
+  xcb_timestamp_t ServerTime(xcb_window_t window) {
+    xcb_change_property(c_, XCB_PROP_MODE_APPEND, window, stamp_, XCB_ATOM_STRING, 8, 0, "");
+    xcb_flush(c_);
+    for (;;) {
+      xcb_generic_event_t* event = xcb_wait_for_event(c_);
+      if (!event) return XCB_CURRENT_TIME;
+      if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+        if (notify->window == window && notify->atom == stamp_) {
+          const xcb_timestamp_t time = notify->time;
+          std::free(event);
+          return time;
+        }
+      }
+      Handle(event);
+      std::free(event);
+    }
+  }
+
+  // Each text is owned by the other of our two windows, so every text is a
+  // new owner to the clipboard's watchers.
+  bool Acquire(int item) {
+    const xcb_window_t window = windows_[item % 2];
+    acquired_at_ = ServerTime(window);
+    xcb_set_selection_owner(c_, window, clipboard_, acquired_at_);
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, clipboard_), nullptr);
+    const bool ours = owner && owner->owner == window;
+    std::free(owner);
+    owner_ = window;
+    return ours;
+  }
+
+  // Answers requests until `until` (or, with `until_fetched`, until a text
+  // was fetched). False when another client took the clipboard.
+  bool Serve(Clock::time_point until, bool until_fetched) {
+    for (;;) {
+      while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+        Handle(event);
+        std::free(event);
+      }
+      if (lost_ || xcb_connection_has_error(c_)) return false;
+      if (until_fetched && fetched_) return true;
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+      if (left <= 0) return true;
+      xcb_flush(c_);
+      pollfd descriptor{xcb_get_file_descriptor(c_), POLLIN, 0};
+      poll(&descriptor, 1, static_cast<int>(std::min<long>(left, 100)));
+    }
+  }
+
+  void Handle(xcb_generic_event_t* event) {
+    switch (event->response_type & 0x7f) {
+      case XCB_SELECTION_REQUEST:
+        if (!options_.hang) Answer(reinterpret_cast<xcb_selection_request_event_t*>(event));
+        break;
+      case XCB_SELECTION_CLEAR: {
+        auto* clear = reinterpret_cast<xcb_selection_clear_event_t*>(event);
+        // Losing it to our own other window is the burst going on.
+        if (clear->owner == owner_) lost_ = true;
+        break;
+      }
+      case XCB_PROPERTY_NOTIFY:
+        ContinueTransfer(reinterpret_cast<xcb_property_notify_event_t*>(event));
+        break;
+    }
+  }
+
+  void Notify(const xcb_selection_request_event_t* request, xcb_atom_t property) {
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request->time;
+    notify.requestor = request->requestor;
+    notify.selection = request->selection;
+    notify.target = request->target;
+    notify.property = property;
+    xcb_send_event(c_, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&notify));
+    xcb_flush(c_);
+  }
+
+  void Answer(const xcb_selection_request_event_t* request) {
+    const xcb_atom_t property = request->property == XCB_NONE ? request->target : request->property;
+    // A request from before this ownership belongs to an earlier owner.
+    const bool stale = request->time != XCB_CURRENT_TIME && request->time < acquired_at_;
+    if (stale || request->owner != owner_ || request->target == multiple_) {
+      Notify(request, XCB_NONE);
+      return;
+    }
+    if (request->target == targets_) {
+      std::vector<xcb_atom_t> atoms = {targets_, timestamp_};
+      for (const Offer& offer : options_.offers) atoms.push_back(Atom(offer.target));
+      xcb_change_property(c_, XCB_PROP_MODE_REPLACE, request->requestor, property, atom_, 32,
+                          atoms.size(), atoms.data());
+      Notify(request, property);
+      return;
+    }
+    if (request->target == timestamp_) {
+      xcb_change_property(c_, XCB_PROP_MODE_REPLACE, request->requestor, property, integer_, 32, 1,
+                          &acquired_at_);
+      Notify(request, property);
+      return;
+    }
+    for (const Offer& offer : options_.offers) {
+      if (Atom(offer.target) != request->target) continue;
+      const xcb_atom_t type = request->target == string_ ? string_ : request->target;
+      if (offer.data.size() > kIncrChunk) {
+        StartTransfer(request, property, type, offer.data);
+      } else {
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, request->requestor, property, type, 8,
+                            offer.data.size(), offer.data.data());
+        Notify(request, property);
+      }
+      if (type == utf8_ || type == string_ || offer.target.rfind("text/plain", 0) == 0) {
+        fetched_ = true;
+      }
+      return;
+    }
+    Notify(request, XCB_NONE);
+  }
+
+  void StartTransfer(const xcb_selection_request_event_t* request, xcb_atom_t property,
+                     xcb_atom_t type, const std::string& data) {
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c_, request->requestor, XCB_CW_EVENT_MASK, &mask);
+    const uint32_t size = data.size();
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, request->requestor, property, incr_, 32, 1,
+                        &size);
+    transfers_.push_back({request->requestor, property, type, data});
+    Notify(request, property);
+  }
+
+  // The requestor deleted the property: it wants the next chunk.
+  void ContinueTransfer(const xcb_property_notify_event_t* event) {
+    if (event->state != XCB_PROPERTY_DELETE || options_.stall_incr) return;
+    for (Transfer& transfer : transfers_) {
+      if (transfer.done || transfer.requestor != event->window ||
+          transfer.property != event->atom) {
+        continue;
+      }
+      const size_t length = std::min(kIncrChunk, transfer.data.size() - transfer.sent);
+      xcb_change_property(c_, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property,
+                          transfer.type, 8, length, transfer.data.data() + transfer.sent);
+      transfer.sent += length;
+      if (length == 0) transfer.done = true;  // the empty chunk ends it
+      xcb_flush(c_);
+      return;
+    }
+  }
+
+  Options options_;
+  xcb_connection_t* c_ = nullptr;
+  xcb_window_t windows_[2] = {};
+  xcb_window_t owner_ = 0;
+  xcb_timestamp_t acquired_at_ = 0;
+  xcb_atom_t clipboard_, targets_, timestamp_, multiple_, incr_, atom_, integer_, utf8_, string_,
+      stamp_;
+  std::vector<Transfer> transfers_;
+  bool lost_ = false;
+  bool fetched_ = false;
+};
+
+bool ReadFile(const std::string& path, std::string* data) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream out;
+  out << file.rdbuf();
+  *data = out.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s needs a value\n", arg.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--timeout") {
+      options.timeout_seconds = std::atoi(value().c_str());
+    } else if (arg == "--hang") {
+      options.hang = true;
+    } else if (arg == "--stall-incr") {
+      options.stall_incr = true;
+    } else if (arg == "--burst") {
+      options.burst = std::atoi(value().c_str());
+    } else if (arg == "--prefix") {
+      options.prefix = value();
+    } else if (arg == "--interval") {
+      options.interval_ms = std::atoi(value().c_str());
+    } else if (arg == "--after-fetch") {
+      options.after_fetch = true;
+    } else if (const size_t equals = arg.find('='); equals != std::string::npos && equals > 0) {
+      Offer offer{arg.substr(0, equals), arg.substr(equals + 1)};
+      if (!offer.data.empty() && offer.data[0] == '@' &&
+          !ReadFile(offer.data.substr(1), &offer.data)) {
+        std::fprintf(stderr, "cannot read %s\n", offer.data.c_str() + 1);
+        return 2;
+      }
+      options.offers.push_back(offer);
+    } else {
+      std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  if (options.offers.empty() && options.burst <= 0) {
+    std::fprintf(stderr, "usage: clipboard_owner [options] TARGET=TEXT|TARGET=@FILE ...\n");
+    return 2;
+  }
+  return Owner(std::move(options)).Run();
+}

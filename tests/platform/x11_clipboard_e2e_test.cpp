@@ -1,0 +1,359 @@
+// The X11 clipboard against real owners (xclip and our clipboard_owner tool)
+// on a private Xvfb display.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "e2e/desktop_session.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_clipboard_monitor.h"
+
+namespace scrapwell {
+namespace {
+
+e2e::DesktopSession* session = nullptr;
+
+// Runs `program` without blocking the event loop (the program's own writes
+// are answered by Qt on this thread) and returns its standard output.
+QByteArray RunTool(const QString& program, const QStringList& arguments,
+                   const QByteArray& input = {}, bool* ok = nullptr) {
+  QProcess process;
+  process.start(program, arguments);
+  process.write(input);
+  process.closeWriteChannel();
+  QEventLoop loop;
+  QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  if (process.state() != QProcess::NotRunning) loop.exec();
+  if (ok) *ok = process.state() == QProcess::NotRunning && process.exitCode() == 0;
+  if (process.state() != QProcess::NotRunning) process.kill();
+  return process.readAllStandardOutput();
+}
+
+// An owner that stays in the background until the clipboard is taken over.
+std::unique_ptr<QProcess> StartOwner(const QString& program, const QStringList& arguments,
+                                     const QByteArray& input = {}) {
+  auto process = std::make_unique<QProcess>();
+  process->start(program, arguments);
+  process->write(input);
+  process->closeWriteChannel();
+  process->waitForStarted(5000);
+  return process;
+}
+
+void StopOwner(QProcess* process) {
+  if (!process || process->state() == QProcess::NotRunning) return;
+  process->kill();
+  process->waitForFinished(2000);
+}
+
+QString OwnerTool() { return CLIPBOARD_OWNER_TOOL; }
+
+// What the handler saw of one change, read inside the notification as the
+// capture routine does.
+struct Seen {
+  std::uint32_t sequence = 0;
+  std::uint32_t content_sequence = 0;
+  bool opened = false;
+  bool secret = false;
+  std::optional<QString> text;
+  std::optional<QByteArray> html, rich_text, bitmap, metafile;
+  std::optional<QStringList> files;
+};
+
+class X11ClipboardTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(session, nullptr) << "no X display";
+    Start({std::chrono::milliseconds(500), std::chrono::milliseconds(2000)});
+  }
+
+  void TearDown() override {
+    for (auto& owner : owners_) StopOwner(owner.get());
+  }
+
+  void Start(SelectionFetcher::Timeouts timeouts) {
+    monitor_ = std::make_unique<X11ClipboardMonitor>(session->display(), timeouts);
+    clipboard_ = std::make_unique<X11Clipboard>(monitor_.get());
+    QObject::connect(monitor_.get(), &ClipboardMonitor::clipboardUpdate, [this] { Record(); });
+    ASSERT_TRUE(monitor_->AddClipboardFormatListener());
+  }
+
+  void Record() {
+    Seen seen;
+    seen.sequence = monitor_->SequenceNumber();
+    seen.content_sequence = clipboard_->ContentSequenceNumber();
+    seen.opened = clipboard_->Open();
+    seen.secret = clipboard_->IsMarkedSecret();
+    seen.text = clipboard_->ReadUnicodeText();
+    seen.html = clipboard_->ReadHtmlFormat();
+    seen.rich_text = clipboard_->ReadRichText();
+    seen.bitmap = clipboard_->ReadBitmap();
+    seen.metafile = clipboard_->ReadMetafile();
+    seen.files = clipboard_->ReadFileDropList();
+    clipboard_->Close();
+    seen_.append(seen);
+  }
+
+  // Lets the event loop run until `count` changes were seen in all.
+  bool WaitForChanges(int count, int timeout_ms = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (seen_.size() < count && timer.elapsed() < timeout_ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return seen_.size() >= count;
+  }
+
+  QProcess* Own(const QStringList& offers, QStringList options = {}) {
+    owners_.push_back(StartOwner(OwnerTool(), options + offers));
+    return owners_.back().get();
+  }
+  QProcess* XclipOwn(const QString& target, const QByteArray& data) {
+    owners_.push_back(StartOwner("xclip", {"-selection", "clipboard", "-t", target, "-i"}, data));
+    return owners_.back().get();
+  }
+
+  std::unique_ptr<X11ClipboardMonitor> monitor_;
+  std::unique_ptr<X11Clipboard> clipboard_;
+  QList<Seen> seen_;
+  std::vector<std::unique_ptr<QProcess>> owners_;
+};
+
+TEST_F(X11ClipboardTest, PlainTextFromXclip) {
+  XclipOwn("UTF8_STRING", "Grüße aus xclip\nline two");
+  ASSERT_TRUE(WaitForChanges(1));
+  const Seen& seen = seen_.front();
+  EXPECT_TRUE(seen.opened);
+  EXPECT_EQ(seen.text, QString("Grüße aus xclip\nline two"));
+  EXPECT_FALSE(seen.rich_text);
+  EXPECT_FALSE(seen.html);
+  EXPECT_FALSE(seen.bitmap);
+  EXPECT_FALSE(seen.secret);
+  EXPECT_EQ(seen.sequence, seen.content_sequence);
+  EXPECT_GT(seen.sequence, 0u);
+}
+
+qsizetype HeaderField(const QByteArray& block, const char* name) {
+  const QRegularExpression field(QString("%1:(\\d+)\r\n").arg(name));
+  const QRegularExpressionMatch match = field.match(QString::fromLatin1(block));
+  return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+TEST_F(X11ClipboardTest, HtmlWithTheBrowsersSourceAddress) {
+  auto utf16 = QStringEncoder(QStringEncoder::Utf16LE);
+  QTemporaryDir folder;
+  QFile url_file(folder.filePath("url"));
+  ASSERT_TRUE(url_file.open(QIODevice::WriteOnly));
+  url_file.write(utf16(QString("https://firefox.example/page?q=1\nTitle")));
+  url_file.close();
+  // One copy as Firefox offers it, one as Chromium-based browsers do.
+  Own({"text/html=<meta charset='utf-8'><b>Fox</b>", "text/x-moz-url-priv=@" + url_file.fileName(),
+       "UTF8_STRING=Fox"});
+  ASSERT_TRUE(WaitForChanges(1));
+  Own({"text/html=<b>Chrome</b>", "chromium/x-source-url=https://chromium.example/p",
+       "UTF8_STRING=Chrome"});
+  ASSERT_TRUE(WaitForChanges(2));
+
+  const QByteArray& fox = *seen_[0].html;
+  EXPECT_TRUE(fox.contains("SourceURL:https://firefox.example/page?q=1\r\n")) << fox.constData();
+  const qsizetype start = HeaderField(fox, "StartFragment");
+  EXPECT_EQ(fox.mid(start, HeaderField(fox, "EndFragment") - start),
+            "<meta charset='utf-8'><b>Fox</b>");
+  EXPECT_TRUE(fox.mid(HeaderField(fox, "StartHTML")).startsWith("<html>"));
+  EXPECT_EQ(seen_[0].text, QString("Fox"));
+  EXPECT_TRUE(seen_[1].html->contains("SourceURL:https://chromium.example/p\r\n"));
+}
+
+TEST_F(X11ClipboardTest, RichTextBesidePlainText) {
+  const QByteArray rtf = "{\\rtf1\\ansi {\\b bold} words}";
+  Own({"text/rtf=" + QString::fromLatin1(rtf), "UTF8_STRING=bold words"});
+  ASSERT_TRUE(WaitForChanges(1));
+  EXPECT_EQ(seen_[0].rich_text, rtf);
+  EXPECT_EQ(seen_[0].text, QString("bold words"));
+}
+
+TEST_F(X11ClipboardTest, PngBecomesBmpFile) {
+  QImage image(640, 480, QImage::Format_RGB32);
+  image.fill(QColor(1, 2, 3));
+  image.setPixel(639, 479, qRgb(250, 128, 7));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  XclipOwn("image/png", png);
+  ASSERT_TRUE(WaitForChanges(1));
+  ASSERT_TRUE(seen_[0].bitmap);
+  EXPECT_TRUE(seen_[0].bitmap->startsWith("BM"));
+  const QImage back = QImage::fromData(*seen_[0].bitmap, "BMP");
+  EXPECT_EQ(back.size(), QSize(640, 480));
+  EXPECT_EQ(back.pixel(639, 479), qRgb(250, 128, 7));
+  EXPECT_FALSE(seen_[0].text);
+}
+
+TEST_F(X11ClipboardTest, FileListsAndMetafile) {
+  XclipOwn("text/uri-list", "file:///tmp/a%20b.txt\r\nhttps://example.com/\r\nfile:///tmp/c\r\n");
+  ASSERT_TRUE(WaitForChanges(1));
+  Own({"x-special/gnome-copied-files=copy\nfile:///home/u/%C3%A4.png", "image/x-emf=EMFDATA"});
+  ASSERT_TRUE(WaitForChanges(2));
+  EXPECT_EQ(seen_[0].files, (QStringList{"/tmp/a b.txt", "/tmp/c"}));
+  EXPECT_EQ(seen_[1].files, (QStringList{"/home/u/ä.png"}));
+  EXPECT_EQ(seen_[1].metafile, QByteArray("EMFDATA"));
+}
+
+TEST_F(X11ClipboardTest, SecretCopyIsMarkedAndNotFetched) {
+  Own({"x-kde-passwordManagerHint=secret", "UTF8_STRING=hunter2"});
+  ASSERT_TRUE(WaitForChanges(1));
+  EXPECT_TRUE(seen_[0].secret);
+  EXPECT_FALSE(seen_[0].text);
+  Own({"x-kde-passwordManagerHint=public", "UTF8_STRING=not secret"});
+  ASSERT_TRUE(WaitForChanges(2));
+  EXPECT_FALSE(seen_[1].secret);
+  EXPECT_EQ(seen_[1].text, QString("not secret"));
+}
+
+TEST_F(X11ClipboardTest, HungOwnerIsGivenUpAndTheNextCopyRead) {
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(20);
+  QElapsedTimer timer;
+  timer.start();
+  Own({"UTF8_STRING=never sent"}, {"--hang"});
+  ASSERT_TRUE(WaitForChanges(1));
+  const qint64 gave_up_after = timer.elapsed();
+  EXPECT_FALSE(seen_[0].opened);
+  EXPECT_FALSE(seen_[0].text);
+  // The bound is 500 ms per request; generous slack for a loaded machine.
+  EXPECT_LT(gave_up_after, 4000);
+  // The event loop kept running all the while.
+  EXPECT_GT(ticks, 5);
+
+  XclipOwn("UTF8_STRING", "after the hang");
+  ASSERT_TRUE(WaitForChanges(2));
+  EXPECT_EQ(seen_[1].text, QString("after the hang"));
+}
+
+TEST_F(X11ClipboardTest, StalledIncrTransferIsGivenUp) {
+  QTemporaryDir folder;
+  QFile big(folder.filePath("big"));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  big.write(QByteArray(400 * 1024, 'x'));
+  big.close();
+  Own({"UTF8_STRING=@" + big.fileName()}, {"--stall-incr"});
+  ASSERT_TRUE(WaitForChanges(1));
+  EXPECT_FALSE(seen_[0].text);  // nothing half-read
+  XclipOwn("UTF8_STRING", "next");
+  ASSERT_TRUE(WaitForChanges(2));
+  EXPECT_EQ(seen_[1].text, QString("next"));
+}
+
+TEST_F(X11ClipboardTest, LargeIncrTextArrivesWhole) {
+  const QByteArray text = QByteArray("0123456789abcdef").repeated(64 * 1024);  // 1 MiB
+  XclipOwn("UTF8_STRING", text);
+  ASSERT_TRUE(WaitForChanges(1));
+  ASSERT_TRUE(seen_[0].text);
+  EXPECT_EQ(seen_[0].text->toLatin1(), text);
+}
+
+void ExpectBurstInOrder(const QList<Seen>& seen, int count) {
+  ASSERT_EQ(seen.size(), count);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(seen[i].text, QString("text %1").arg(i + 1)) << "change " << i;
+    if (i > 0) {
+      EXPECT_EQ(seen[i].sequence, seen[i - 1].sequence + 1);
+    }
+  }
+}
+
+TEST_F(X11ClipboardTest, BurstFiftyMillisecondsApartIsReadWhole) {
+  Own({}, {"--burst", "200", "--interval", "50", "--timeout", "30"});
+  ASSERT_TRUE(WaitForChanges(200, 30000)) << seen_.size();
+  // Nothing more comes after the last one.
+  WaitForChanges(201, 300);
+  ExpectBurstInOrder(seen_, 200);
+}
+
+TEST_F(X11ClipboardTest, BurstRightAfterEachFetchIsReadWhole) {
+  Own({}, {"--burst", "200", "--after-fetch", "--timeout", "30"});
+  ASSERT_TRUE(WaitForChanges(200, 30000)) << seen_.size();
+  WaitForChanges(201, 300);
+  ExpectBurstInOrder(seen_, 200);
+}
+
+TEST_F(X11ClipboardTest, HandlerThatDispatchesEventsGetsChangesOneAtATime) {
+  int depth = 0, deepest = 0;
+  QObject::connect(monitor_.get(), &ClipboardMonitor::clipboardUpdate, [&] {
+    deepest = std::max(deepest, ++depth);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    --depth;
+  });
+  Own({}, {"--burst", "5", "--interval", "20", "--timeout", "10"});
+  ASSERT_TRUE(WaitForChanges(5, 10000));
+  EXPECT_EQ(deepest, 1);
+  ExpectBurstInOrder(seen_, 5);
+}
+
+TEST_F(X11ClipboardTest, WritesAreReadableByOtherPrograms) {
+  const QByteArray rtf = "{\\rtf1 {\\i it}}";
+  ASSERT_TRUE(clipboard_->Write({.unicode_text = QString("plain ä"), .rich_text = rtf}));
+  auto read = [](const QString& target) {
+    return RunTool("xclip", {"-selection", "clipboard", "-o", "-t", target});
+  };
+  EXPECT_EQ(QString::fromUtf8(read("UTF8_STRING")), "plain ä");
+  EXPECT_EQ(read("text/rtf"), rtf);
+
+  QImage image(3, 2, QImage::Format_RGB32);
+  image.fill(qRgb(9, 8, 7));
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  ASSERT_TRUE(clipboard_->Write({.bitmap = bmp}));
+  const QImage png = QImage::fromData(read("image/png"), "PNG");
+  EXPECT_EQ(png.size(), QSize(3, 2));
+  EXPECT_EQ(png.pixel(2, 1), qRgb(9, 8, 7));
+
+  ASSERT_TRUE(clipboard_->Write({.file_drop_list = QStringList{"/tmp/x y.txt", "/tmp/z"}}));
+  EXPECT_EQ(read("text/uri-list").trimmed(), "file:///tmp/x%20y.txt\r\nfile:///tmp/z");
+  EXPECT_EQ(read("x-special/gnome-copied-files"), "copy\nfile:///tmp/x%20y.txt\nfile:///tmp/z");
+
+  const QByteArray emf = QByteArray("\x01\x00\x00\x00", 4) + "rest";
+  ASSERT_TRUE(clipboard_->Write({.metafile = emf}));
+  EXPECT_EQ(read("image/x-emf"), emf);
+
+  // Our own writes are changes like any other, read back from ourselves.
+  ASSERT_TRUE(WaitForChanges(4));
+  EXPECT_EQ(seen_.last().metafile, emf);
+}
+
+}  // namespace
+}  // namespace scrapwell
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  // The display comes first: Qt's xcb platform connects when the application
+  // is made.
+  scrapwell::e2e::DesktopSession desktop;
+  if (!desktop.Start()) {
+    std::fprintf(stderr, "%s\n", qPrintable(desktop.error()));
+    return 1;
+  }
+  qputenv("DISPLAY", desktop.display().toLocal8Bit());
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication app(argc, argv);
+  scrapwell::session = &desktop;
+  return RUN_ALL_TESTS();
+}
