@@ -23,10 +23,17 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "clips/clip_commands.h"
+#include "mainwindow/category_tree_widget.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/theme_icon.h"
+#include "picture/image_cache.h"
+#include "richtext/edit_cache.h"
+#include "store/clip_records.h"
 #include "store/clip_store.h"
+#include "store/purge.h"
 #include "store/schema.h"
+#include "store/welcome_document.h"
 
 namespace scrapwell {
 namespace {
@@ -63,6 +70,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("Scrapwell");
   setWindowIcon(ProgramIcon());
   open_url_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  show_message_ = [this](const QString& text) {
+    QMessageBox::information(this, "Scrapwell", text);
+  };
+  ask_yes_no_ = [this](const QString& question) {
+    return QMessageBox::question(this, "Scrapwell", question, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
+  edit_cache_ = std::make_unique<EditCache>();
+  image_cache_ = std::make_unique<ImageCache>();
 
   BuildMainMenu(*this);
   ToolBar1 = BuildMainToolBar(*this);
@@ -92,6 +108,7 @@ void TfrmMain::BuildPanes() {
   etCategories = new QTreeWidget(Splitter1);
   etCategories->setObjectName("etCategories");
   etCategories->setHeaderHidden(true);
+  SetUpCategoryTreeWidget(etCategories);
   etCategories->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(etCategories, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { CatPop->popup(etCategories->viewport()->mapToGlobal(at)); });
@@ -161,6 +178,9 @@ void TfrmMain::BuildStatusBar() {
 void TfrmMain::ConnectCommands() {
   connect(Action("mnuExit"), &QAction::triggered, this, &TfrmMain::mnuExitClick);
   connect(Action("Refresh1"), &QAction::triggered, this, &TfrmMain::Refresh1Click);
+  connect(Action("SetasDefault1"), &QAction::triggered, this, &TfrmMain::SetasDefault1Click);
+  connect(Action("EmptyTrash1"), &QAction::triggered, this, &TfrmMain::EmptyTrash1Click);
+  connect(Action("tbEmptyTrash"), &QAction::triggered, this, &TfrmMain::EmptyTrash1Click);
   connect(Action("HelpContents1"), &QAction::triggered, this, &TfrmMain::HelpContents1Click);
   connect(Action("tbHelp"), &QAction::triggered, this, &TfrmMain::HelpContents1Click);
   connect(Action("About1"), &QAction::triggered, this, &TfrmMain::About1Click);
@@ -206,7 +226,8 @@ void TfrmMain::FormCreate(const StartupServices& services) {
     // (viewer re-layout: with the clip editor)
   }
   SetSplashProgress(10);
-  // (purge and category tree load, with the welcome clip: with categories)
+  PurgeClips(*store_, QDateTime::currentDateTime());
+  LoadCategoryTree();
   // The clipboard is watched as a listener, never through a viewer chain, so
   // reconnecting to a chain has no meaning here.
   Action("ReconnecttoClipboardChain1")->setVisible(false);
@@ -227,10 +248,7 @@ void TfrmMain::FormCreate(const StartupServices& services) {
   // (browser address history and start page: with the browser tab)
   state_.copy_counter = 0;
   // Empty Trash starts disabled and is enabled when the Trash holds clips.
-  if (services.trash_holds_clips && services.trash_holds_clips(*store_)) {
-    Action("EmptyTrash1")->setEnabled(true);
-    Action("tbEmptyTrash")->setEnabled(true);
-  }
+  if (TrashHasClips(*store_, categories_.trash_cat_id.toLongLong())) EnableEmptyTrash(true);
   if (store_->GetSetting("ExpandOnStart") == "True") etCategories->expandAll();
 }
 
@@ -289,8 +307,78 @@ void TfrmMain::SaveWindowLayout() {
 }
 
 void TfrmMain::FormShow() {
-  // (select the default category and show its first clip: with categories
-  // and the clip list)
+  if (categories_.default_cat_id.isEmpty()) return;
+  if (QTreeWidgetItem* item =
+          FindCategoryItem(etCategories, categories_.default_cat_id.toLongLong())) {
+    etCategories->setCurrentItem(item);
+  }
+  // (fill the list and show its first clip: with the clip list)
+}
+
+void TfrmMain::LoadCategoryTree() {
+  categories_ = LoadCategoryTreeModel(*store_);
+  ShowCategoryTree(etCategories, categories_.tree);
+  // (fill the clip list of the current category and show its first clip:
+  // with the clip list; at start no category is current yet)
+  if (categories_.first_run) {
+    StoreWelcomeClip();
+    categories_.first_run = false;
+  }
+  if (categories_.default_cat_id == "0") {
+    show_message_("You do not appear to have a default category, please create one.");
+  }
+}
+
+void TfrmMain::SaveCategoryTree() {
+  categories_.tree = CategoryTreeFromWidget(etCategories);
+  store_->SaveCategoryTree(SerializeCategoryTree(categories_.tree));
+}
+
+// The first clip of a new database: the welcome document, kept as its RTF
+// source so the viewer shows it formatted. The text buffer is still in its
+// plain mode at start, so the document passes through unchanged.
+void TfrmMain::StoreWelcomeClip() {
+  const QString document = QString::fromLatin1(WelcomeDocument());
+  edit_cache_->SetMode(EditCache::Mode::kPlain);
+  edit_cache_->SetText(document);
+  NewClip welcome;
+  welcome.name = kWelcomeClipName;
+  welcome.size = document.size();
+  welcome.category_id = categories_.default_cat_id.toLongLong();
+  welcome.type = kClipTypeText;
+  welcome.window = "Scrapwell";
+  AddClip(*store_, *edit_cache_, *image_cache_, welcome, /*append_mode=*/false, {});
+}
+
+qint64 TfrmMain::CurrentCategoryId() const { return CategoryIdOf(etCategories->currentItem()); }
+
+void TfrmMain::SetasDefault1Click() {
+  const qint64 id = CurrentCategoryId();
+  const qint64 old_default = categories_.default_cat_id.toLongLong();
+  if (!SetDefaultCategory(*store_, categories_, id)) {
+    show_message_("Root or trash category cannot be default category.");
+    return;
+  }
+  // The tree control shows the icons; the snapshot follows at the next save.
+  if (QTreeWidgetItem* old_item = FindCategoryItem(etCategories, old_default);
+      old_item && old_default != 0) {
+    SetCategoryIcon(old_item, kCategoryIcon);
+  }
+  if (QTreeWidgetItem* new_item = FindCategoryItem(etCategories, id)) {
+    SetCategoryIcon(new_item, kDefaultCategoryIcon);
+  }
+}
+
+void TfrmMain::EmptyTrash1Click() {
+  const qint64 trash_id = categories_.trash_cat_id.toLongLong();
+  if (!EmptyTrash(*store_, trash_id, ask_yes_no_)) return;
+  // (empty the clip list when it shows the Trash: with the clip list)
+  EnableEmptyTrash(false);
+}
+
+void TfrmMain::EnableEmptyTrash(bool enabled) {
+  Action("EmptyTrash1")->setEnabled(enabled);
+  Action("tbEmptyTrash")->setEnabled(enabled);
 }
 
 void TfrmMain::FormActivate() {
@@ -311,9 +399,9 @@ void TfrmMain::FormCloseQuery() {
   Timer1->stop();
   state_.list_quiet = true;
   // (unregister hotkeys: with hotkeys)
-  // (save the category tree: with categories)
-  // (leave the full-pane view so the normal layout is saved: with the editor)
   if (!store_) return;
+  SaveCategoryTree();
+  // (leave the full-pane view so the normal layout is saved: with the editor)
   SaveWindowLayout();
   QFile::remove(QDir(state_.data_folder).filePath("bak.tmp"));
   SaveStartCount(*store_, settings_);
@@ -344,7 +432,8 @@ void TfrmMain::mnuExitClick() { close(); }
 
 void TfrmMain::Refresh1Click() {
   BusyWindow busy(this);
-  // (save and reload the category tree: with categories)
+  SaveCategoryTree();
+  LoadCategoryTree();
   FormShow();
 }
 

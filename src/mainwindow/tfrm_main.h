@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "mainwindow/main_state.h"
+#include "store/category_model.h"
 #include "store/settings.h"
 
 class QLabel;
@@ -22,6 +23,8 @@ namespace scrapwell {
 
 class ClipStore;
 class DataProtection;
+class EditCache;
+class ImageCache;
 class Registry;
 class SchemaUpgradeProgress;
 
@@ -39,9 +42,6 @@ struct StartupServices {
   QString help_file;
   // Moves the splash window's progress bar; empty when there is no splash.
   std::function<void(int percent)> splash_progress;
-  // Whether the Trash holds at least one clip; empty until the clip records
-  // can answer it, and then "Empty Trash" simply stays disabled at start.
-  std::function<bool(ClipStore& store)> trash_holds_clips;
 };
 
 // The main window: the frame with its panes, menus, toolbar and status bar,
@@ -74,9 +74,20 @@ class TfrmMain : public QMainWindow {
   // A second start asked this instance to come to the front.
   void OnActivateMessage();
 
+  // Brings the category tree up (from its snapshot or rebuilt from the
+  // categories) and stores the welcome clip on a first run.
+  void LoadCategoryTree();
+  // Keeps the tree as shown (structure, names, icons, expansion) as the
+  // snapshot the next start shows.
+  void SaveCategoryTree();
+  // Id of the category selected in the tree (0 for the display root or none).
+  qint64 CurrentCategoryId() const;
+
   // Commands of this window's own.
   void mnuExitClick();
   void Refresh1Click();
+  void SetasDefault1Click();
+  void EmptyTrash1Click();
   void HelpContents1Click();
   void About1Click();
   // The about box's text: version, start count and copies made.
@@ -88,11 +99,19 @@ class TfrmMain : public QMainWindow {
 
   MainState& state() { return state_; }
   Settings& settings() { return settings_; }
+  CategoryState& categories() { return categories_; }
+  EditCache& edit_cache() { return *edit_cache_; }
+  ImageCache& image_cache() { return *image_cache_; }
   ClipStore* store() { return store_.get(); }
   const QString& help_file() const { return help_file_; }
 
   // How documents are opened through the desktop; replaced by tests.
   void set_url_opener(std::function<bool(const QUrl&)> opener) { open_url_ = std::move(opener); }
+  // How messages are shown and yes/no questions asked; replaced by tests.
+  void set_message_box(std::function<void(const QString&)> show) {
+    show_message_ = std::move(show);
+  }
+  void set_question_box(std::function<bool(const QString&)> ask) { ask_yes_no_ = std::move(ask); }
 
   // Controls, named as the rest of the program refers to them.
   QToolBar* ToolBar1 = nullptr;
@@ -125,9 +144,18 @@ class TfrmMain : public QMainWindow {
   void SetSplashProgress(int percent);
   int LayoutSetting(const QString& name, int default_value) const;
 
+  void StoreWelcomeClip();
+  void EnableEmptyTrash(bool enabled);
+
   MainState state_;
   Settings settings_;
+  CategoryState categories_;
   std::unique_ptr<ClipStore> store_;
+  // The hidden buffers through which text and picture payloads are made.
+  std::unique_ptr<EditCache> edit_cache_;
+  std::unique_ptr<ImageCache> image_cache_;
+  std::function<void(const QString&)> show_message_;
+  std::function<bool(const QString&)> ask_yes_no_;
   const Registry* registry_ = nullptr;
   DataProtection* protection_ = nullptr;
   std::function<void(int)> splash_progress_;

@@ -1,0 +1,88 @@
+#include "mainwindow/category_tree_widget.h"
+
+#include <QTreeWidget>
+
+#include "mainwindow/shared_images.h"
+
+namespace scrapwell {
+namespace {
+
+QTreeWidgetItem* MakeItem(const CategoryNode& node) {
+  auto* item = new QTreeWidgetItem({node.caption, node.id_text, node.parent_text});
+  item->setData(0, kCategoryIdRole, node.id);
+  SetCategoryIcon(item, node.icon);
+  for (const CategoryNode& child : node.children) item->addChild(MakeItem(child));
+  return item;
+}
+
+// Expansion is applied once the items are in the control.
+void ApplyExpansion(QTreeWidgetItem* item, const CategoryNode& node) {
+  item->setExpanded(node.expanded);
+  for (int i = 0; i < item->childCount(); ++i) ApplyExpansion(item->child(i), node.children[i]);
+}
+
+CategoryNode NodeOf(const QTreeWidgetItem* item) {
+  CategoryNode node;
+  node.caption = item->text(0);
+  node.id = CategoryIdOf(item);
+  node.id_text = item->text(1);
+  node.parent_text = item->text(2);
+  node.icon = item->data(0, kCategoryIconRole).toInt();
+  node.expanded = item->isExpanded();
+  for (int i = 0; i < item->childCount(); ++i) node.children.push_back(NodeOf(item->child(i)));
+  return node;
+}
+
+QTreeWidgetItem* FindIn(QTreeWidgetItem* item, qint64 id) {
+  if (CategoryIdOf(item) == id) return item;
+  for (int i = 0; i < item->childCount(); ++i) {
+    if (QTreeWidgetItem* found = FindIn(item->child(i), id)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void SetUpCategoryTreeWidget(QTreeWidget* tree) {
+  tree->setColumnCount(3);
+  tree->setColumnHidden(1, true);
+  tree->setColumnHidden(2, true);
+}
+
+void ShowCategoryTree(QTreeWidget* widget, const CategoryTree& tree) {
+  const bool sorting = widget->isSortingEnabled();
+  widget->setSortingEnabled(false);
+  widget->clear();
+  for (const CategoryNode& node : tree.top_level) {
+    QTreeWidgetItem* item = MakeItem(node);
+    widget->addTopLevelItem(item);
+    ApplyExpansion(item, node);
+  }
+  widget->setSortingEnabled(sorting);
+}
+
+CategoryTree CategoryTreeFromWidget(const QTreeWidget* widget) {
+  CategoryTree tree;
+  for (int i = 0; i < widget->topLevelItemCount(); ++i) {
+    tree.top_level.push_back(NodeOf(widget->topLevelItem(i)));
+  }
+  return tree;
+}
+
+qint64 CategoryIdOf(const QTreeWidgetItem* item) {
+  return item ? item->data(0, kCategoryIdRole).toLongLong() : 0;
+}
+
+QTreeWidgetItem* FindCategoryItem(const QTreeWidget* widget, qint64 id) {
+  for (int i = 0; i < widget->topLevelItemCount(); ++i) {
+    if (QTreeWidgetItem* found = FindIn(widget->topLevelItem(i), id)) return found;
+  }
+  return nullptr;
+}
+
+void SetCategoryIcon(QTreeWidgetItem* item, int icon) {
+  item->setData(0, kCategoryIconRole, icon);
+  item->setIcon(0, SharedImage(icon));
+}
+
+}  // namespace scrapwell
