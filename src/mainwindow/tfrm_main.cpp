@@ -352,6 +352,12 @@ void TfrmMain::StoreWelcomeClip() {
 
 qint64 TfrmMain::CurrentCategoryId() const { return CategoryIdOf(etCategories->currentItem()); }
 
+// Until the clip list has its model, no row can be selected.
+qint64 TfrmMain::SelectedClipId() const { return 0; }
+
+// Until the viewer exists there is nothing to show a clip in.
+void TfrmMain::ShowSelectedClip() {}
+
 void TfrmMain::SetasDefault1Click() {
   const qint64 id = CurrentCategoryId();
   const qint64 old_default = categories_.default_cat_id.toLongLong();

@@ -82,6 +82,12 @@ class TfrmMain : public QMainWindow {
   void SaveCategoryTree();
   // Id of the category selected in the tree (0 for the display root or none).
   qint64 CurrentCategoryId() const;
+  // Clip id of the selected row of the clip list; 0 when no row is selected.
+  // (Owned by the clip list.)
+  qint64 SelectedClipId() const;
+  // Shows the clip of the selected list row in the viewer. (Owned by the
+  // viewer; the list calls it.)
+  void ShowSelectedClip();
 
   // Commands of this window's own.
   void mnuExitClick();
