@@ -14,14 +14,12 @@
 #include <QTimer>
 #include <memory>
 
-#include "e2e/desktop_session.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_clipboard_monitor.h"
+#include "platform/x11_desktop.h"
 
 namespace scrapwell {
 namespace {
-
-e2e::DesktopSession* session = nullptr;
 
 // Runs `program` without blocking the event loop (the program's own writes
 // are answered by Qt on this thread) and returns its standard output.
@@ -74,7 +72,7 @@ struct Seen {
 class X11ClipboardTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(session, nullptr) << "no X display";
+    ASSERT_NE(test::Desktop(), nullptr) << "no X display";
     Start({std::chrono::milliseconds(500), std::chrono::milliseconds(2000)});
   }
 
@@ -83,7 +81,7 @@ class X11ClipboardTest : public testing::Test {
   }
 
   void Start(SelectionFetcher::Timeouts timeouts) {
-    monitor_ = std::make_unique<X11ClipboardMonitor>(session->display(), timeouts);
+    monitor_ = std::make_unique<X11ClipboardMonitor>(test::Desktop()->display(), timeouts);
     clipboard_ = std::make_unique<X11Clipboard>(monitor_.get());
     QObject::connect(monitor_.get(), &ClipboardMonitor::clipboardUpdate, [this] { Record(); });
     ASSERT_TRUE(monitor_->AddClipboardFormatListener());
@@ -341,19 +339,3 @@ TEST_F(X11ClipboardTest, WritesAreReadableByOtherPrograms) {
 
 }  // namespace
 }  // namespace scrapwell
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  // The display comes first: Qt's xcb platform connects when the application
-  // is made.
-  scrapwell::e2e::DesktopSession desktop;
-  if (!desktop.Start()) {
-    std::fprintf(stderr, "%s\n", qPrintable(desktop.error()));
-    return 1;
-  }
-  qputenv("DISPLAY", desktop.display().toLocal8Bit());
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication app(argc, argv);
-  scrapwell::session = &desktop;
-  return RUN_ALL_TESTS();
-}

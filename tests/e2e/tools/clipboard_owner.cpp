@@ -11,11 +11,16 @@
 //     --interval MS       --burst: time between two texts (50)
 //     --after-fetch       --burst: the next text as soon as the previous one's
 //                         text was fetched
+//     --window TITLE      also show a top-level window with this title (class
+//                         "ClipboardOwner"), as the program in front would
+//     --child TEXT        a child window with this text inside that window,
+//                         topmost first (repeatable)
 //
 // Prints "owned K" when it owns the clipboard for text K (1 without --burst)
 // and exits when another client takes the clipboard over or the time is up.
 // Exit status 0, 2 for bad arguments, 3 when it could not own the clipboard.
 #include <poll.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -58,6 +63,8 @@ struct Options {
   std::string prefix = "text ";
   int interval_ms = 50;
   bool after_fetch = false;
+  std::string window_title;
+  std::vector<std::string> children;
 };
 
 class Owner {
@@ -87,6 +94,11 @@ class Owner {
     stamp_ = Atom("CLIPBOARD_OWNER_STAMP");
 
     const auto end = Clock::now() + std::chrono::seconds(options_.timeout_seconds);
+    if (!options_.window_title.empty()) ShowWindow(screen);
+    if (options_.offers.empty() && options_.burst <= 0) {
+      Serve(end, false);
+      return 0;
+    }
     const int count = options_.burst > 0 ? options_.burst : 1;
     for (int item = 1; item <= count; ++item) {
       if (options_.burst > 0) SetBurstText(item);
@@ -111,6 +123,41 @@ class Owner {
     const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
     std::free(reply);
     return atom;
+  }
+
+  void SetName(xcb_window_t window, const std::string& name) {
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_NAME"), utf8_, 8,
+                        name.size(), name.data());
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, utf8_, 8, name.size(),
+                        name.data());
+  }
+
+  void ShowWindow(xcb_screen_t* screen) {
+    const xcb_window_t window = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, screen->root, 10, 10, 300, 200, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    SetName(window, options_.window_title);
+    const char wm_class[] = "clipboard_owner\0ClipboardOwner";
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        sizeof(wm_class), wm_class);
+    const uint32_t pid = getpid();
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
+                        32, 1, &pid);
+    char host[256] = {};
+    gethostname(host, sizeof(host) - 1);
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLIENT_MACHINE,
+                        XCB_ATOM_STRING, 8, std::strlen(host), host);
+    // Later siblings stack above earlier ones: create the last child first so
+    // the first one given ends up topmost.
+    for (auto child = options_.children.rbegin(); child != options_.children.rend(); ++child) {
+      const xcb_window_t id = xcb_generate_id(c_);
+      xcb_create_window(c_, XCB_COPY_FROM_PARENT, id, window, 0, 0, 100, 20, 0,
+                        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+      if (!child->empty()) SetName(id, *child);
+      xcb_map_window(c_, id);
+    }
+    xcb_map_window(c_, window);
+    xcb_flush(c_);
   }
 
   void SetBurstText(int item) {
@@ -318,6 +365,10 @@ int main(int argc, char** argv) {
       options.interval_ms = std::atoi(value().c_str());
     } else if (arg == "--after-fetch") {
       options.after_fetch = true;
+    } else if (arg == "--window") {
+      options.window_title = value();
+    } else if (arg == "--child") {
+      options.children.push_back(value());
     } else if (const size_t equals = arg.find('='); equals != std::string::npos && equals > 0) {
       Offer offer{arg.substr(0, equals), arg.substr(equals + 1)};
       if (!offer.data.empty() && offer.data[0] == '@' &&
@@ -331,7 +382,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (options.offers.empty() && options.burst <= 0) {
+  if (options.offers.empty() && options.burst <= 0 && options.window_title.empty()) {
     std::fprintf(stderr, "usage: clipboard_owner [options] TARGET=TEXT|TARGET=@FILE ...\n");
     return 2;
   }

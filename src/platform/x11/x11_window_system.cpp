@@ -1,0 +1,177 @@
+#include "platform/x11/x11_window_system.h"
+
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QFileInfo>
+#include <QSysInfo>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace scrapwell {
+namespace {
+
+struct FreeDeleter {
+  void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T>
+using XcbPtr = std::unique_ptr<T, FreeDeleter>;
+
+// Window properties we read are short (titles, lists of windows).
+constexpr uint32_t kPropertyLength = 1 << 20;
+
+QList<WindowId> WindowList(const QByteArray& value) {
+  QList<WindowId> windows;
+  for (qsizetype at = 0; at + 4 <= value.size(); at += 4) {
+    windows.append(*reinterpret_cast<const uint32_t*>(value.constData() + at));
+  }
+  return windows;
+}
+
+}  // namespace
+
+X11WindowSystem::X11WindowSystem(const QString& display) {
+  xcb_connection_t* c =
+      xcb_connect(display.isEmpty() ? nullptr : display.toLocal8Bit().constData(), nullptr);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return;
+  }
+  c_ = c;
+  root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+}
+
+X11WindowSystem::~X11WindowSystem() {
+  if (c_) xcb_disconnect(c_);
+}
+
+quint32 X11WindowSystem::Atom(const char* name) const {
+  auto found = atoms_.constFind(name);
+  if (found != atoms_.constEnd()) return *found;
+  XcbPtr<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr));
+  const quint32 atom = reply ? reply->atom : XCB_NONE;
+  atoms_.insert(name, atom);
+  return atom;
+}
+
+X11WindowSystem::Property X11WindowSystem::Read(WindowId window, quint32 property) const {
+  Property result;
+  if (!c_ || window == 0) return result;
+  XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      c_, xcb_get_property(c_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, kPropertyLength),
+      nullptr));
+  if (!reply || reply->type == XCB_NONE) return result;
+  result.exists = true;
+  result.type = reply->type;
+  result.value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                            xcb_get_property_value_length(reply.get()) * (reply->format / 8));
+  return result;
+}
+
+QList<WindowId> X11WindowSystem::Children(WindowId window) const {
+  if (!c_) return {};
+  XcbPtr<xcb_query_tree_reply_t> reply(
+      xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr));
+  if (!reply) return {};
+  const xcb_window_t* children = xcb_query_tree_children(reply.get());
+  return QList<WindowId>(children, children + xcb_query_tree_children_length(reply.get()));
+}
+
+WindowId X11WindowSystem::TopLevelOf(WindowId window) const {
+  // Walk up to the child of the root window.
+  while (window != 0 && window != root_) {
+    XcbPtr<xcb_query_tree_reply_t> reply(
+        xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr));
+    if (!reply) return 0;
+    if (reply->parent == root_) return window;
+    window = reply->parent;
+  }
+  return 0;
+}
+
+WindowId X11WindowSystem::ForegroundWindow() const {
+  if (!c_) return 0;
+  const Property active = Read(root_, Atom("_NET_ACTIVE_WINDOW"));
+  if (active.exists) {
+    const QList<WindowId> windows = WindowList(active.value);
+    return windows.isEmpty() ? 0 : windows.front();
+  }
+  // No window manager: the top-level window that has the input focus, else
+  // the topmost one on screen.
+  XcbPtr<xcb_get_input_focus_reply_t> focus(
+      xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+  if (focus && focus->focus != XCB_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT &&
+      focus->focus != root_) {
+    if (const WindowId top = TopLevelOf(focus->focus)) return top;
+  }
+  QList<WindowId> stack = Children(root_);
+  for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+    XcbPtr<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, *it), nullptr));
+    if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+        !attributes->override_redirect) {
+      return *it;
+    }
+  }
+  return 0;
+}
+
+QString X11WindowSystem::WindowText(WindowId window) const {
+  const Property net_name = Read(window, Atom("_NET_WM_NAME"));
+  if (net_name.exists && !net_name.value.isEmpty()) return QString::fromUtf8(net_name.value);
+  const Property name = Read(window, XCB_ATOM_WM_NAME);
+  if (!name.exists) return QString();
+  // STRING is Latin-1; UTF8_STRING and COMPOUND_TEXT holding ASCII read as UTF-8.
+  return name.type == XCB_ATOM_STRING ? QString::fromLatin1(name.value)
+                                      : QString::fromUtf8(name.value);
+}
+
+QString X11WindowSystem::ClassName(WindowId window) const {
+  // WM_CLASS holds the instance name and the class name, each NUL-ended.
+  const QList<QByteArray> parts = Read(window, XCB_ATOM_WM_CLASS).value.split('\0');
+  return parts.size() >= 2 ? QString::fromLocal8Bit(parts[1]) : QString();
+}
+
+qint64 X11WindowSystem::ProcessId(WindowId window) const {
+  const Property pid = Read(window, Atom("_NET_WM_PID"));
+  if (!pid.exists || pid.value.size() < 4) return 0;
+  // A process id only means something on the machine that set it.
+  const Property machine = Read(window, XCB_ATOM_WM_CLIENT_MACHINE);
+  if (machine.exists &&
+      QString::fromLocal8Bit(machine.value).remove(QChar(0)) != QSysInfo::machineHostName()) {
+    return 0;
+  }
+  return *reinterpret_cast<const uint32_t*>(pid.value.constData());
+}
+
+QString X11WindowSystem::ProcessExecutable(WindowId window) const {
+  const qint64 pid = ProcessId(window);
+  if (pid <= 0) return QString();
+  return QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget();
+}
+
+bool X11WindowSystem::IsOwnWindow(WindowId window) const { return ProcessId(window) == getpid(); }
+
+QList<WindowId> X11WindowSystem::TopLevelWindows() const {
+  if (!c_) return {};
+  const Property stacking = Read(root_, Atom("_NET_CLIENT_LIST_STACKING"));
+  QList<WindowId> windows = stacking.exists ? WindowList(stacking.value) : Children(root_);
+  // Both lists run bottom to top; Windows enumerates topmost first.
+  std::reverse(windows.begin(), windows.end());
+  return windows;
+}
+
+QList<WindowId> X11WindowSystem::ChildWindows(WindowId parent) const {
+  QList<WindowId> descendants;
+  QList<WindowId> children = Children(parent);
+  for (auto it = children.crbegin(); it != children.crend(); ++it) {
+    descendants.append(*it);
+    descendants.append(ChildWindows(*it));
+  }
+  return descendants;
+}
+
+}  // namespace scrapwell
