@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 #include <optional>
@@ -23,8 +24,10 @@ struct ClipMoment {
 // Reads a clip's stored Date back: "mm/dd/yyyy" (always month first), one
 // space, and the time of day in whatever long time format the writer's
 // desktop used — 24-hour ("15:04:05") or 12-hour ("3:04:05 PM"), seconds
-// optional. Surrounding white space is ignored. nullopt when it does not
-// parse (purge passes such clips over).
-std::optional<ClipMoment> ParseClipDate(const QString& stored);
+// optional, in any script's digits, with the AM/PM marker in Latin letters or
+// `locale`'s own texts. Surrounding white space is ignored. nullopt when it
+// does not parse (purge passes such clips over).
+std::optional<ClipMoment> ParseClipDate(const QString& stored,
+                                        const QLocale& locale = QLocale::system());
 
 }  // namespace scrapwell

@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include "store/category_tree.h"
+#include "store/clip_date_format.h"
 #include "store/clip_date_parser.h"
 #include "store/purge_option.h"
 
@@ -97,6 +98,15 @@ TEST(ClipDateParserTest, ReadsMonthFirstDatesWithEitherClock) {
       {"2011-03-04 10:00:00", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseClipDate(c.stored), c.expected) << c.stored;
+  // Whatever the desktop's long time format wrote reads back as the same
+  // moment, also in other scripts' digits and AM/PM texts.
+  const QDateTime written(march_4, QTime(15, 4, 5));
+  for (const char* name : {"en_US", "de_DE", "ko_KR", "ja_JP", "ar_EG", "zh_CN", "en_AU"}) {
+    const QLocale locale(name);
+    const QString text = ClipDateText(written, UserLongTimeFormat(locale), locale);
+    EXPECT_EQ(ParseClipDate(text, locale), (ClipMoment{march_4, QTime(15, 4, 5)}))
+        << name << ": " << text.toStdString();
+  }
   // Day arithmetic on the serial: noon is half a day, whatever the clock.
   EXPECT_DOUBLE_EQ(
       ParseClipDate("03/05/2011 12:00:00")->Serial() - ParseClipDate("03/04/2011 00:00")->Serial(),
