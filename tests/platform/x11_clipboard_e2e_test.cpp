@@ -257,11 +257,23 @@ TEST_F(X11ClipboardTest, StalledIncrTransferIsGivenUp) {
 }
 
 TEST_F(X11ClipboardTest, LargeIncrTextArrivesWhole) {
-  const QByteArray text = QByteArray("0123456789abcdef").repeated(64 * 1024);  // 1 MiB
+  QByteArray text;
+  for (int line = 0; text.size() < 1024 * 1024; ++line) text += QByteArray::number(line) + ' ';
+  // xclip, and our tool, which sends each chunk the moment the property is
+  // deleted.
   XclipOwn("UTF8_STRING", text);
   ASSERT_TRUE(WaitForChanges(1));
-  ASSERT_TRUE(seen_[0].text);
-  EXPECT_EQ(seen_[0].text->toLatin1(), text);
+  QTemporaryDir folder;
+  QFile file(folder.filePath("text"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+  file.close();
+  Own({"UTF8_STRING=@" + file.fileName()});
+  ASSERT_TRUE(WaitForChanges(2));
+  for (const Seen& seen : seen_) {
+    ASSERT_TRUE(seen.text);
+    EXPECT_TRUE(seen.text->toLatin1() == text) << seen.text->size();
+  }
 }
 
 void ExpectBurstInOrder(const QList<Seen>& seen, int count) {

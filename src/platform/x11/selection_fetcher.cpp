@@ -184,9 +184,9 @@ class SelectionFetcher::Connection {
       result.outcome = Outcome::Ok;
       return result;
     }
-    // INCR: deleting the property asks for the first chunk; an empty chunk
-    // ends the transfer.
-    xcb_delete_property(c_, window_, property);
+    // INCR: the property was deleted as it was read, which asks for the first
+    // chunk (deleting it once more could throw that chunk away). An empty
+    // chunk ends the transfer.
     xcb_flush(c_);
     for (;;) {
       Event chunk = WaitFor(
@@ -223,7 +223,7 @@ class SelectionFetcher::Connection {
 
   static QByteArray PropertyValue(xcb_get_property_reply_t* reply) {
     return QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                      xcb_get_property_value_length(reply) * (reply->format / 8));
+                      xcb_get_property_value_length(reply));
   }
 
   // Returns the first event that `match` accepts, or null at the deadline.

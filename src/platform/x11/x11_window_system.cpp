@@ -67,7 +67,7 @@ X11WindowSystem::Property X11WindowSystem::Read(WindowId window, quint32 propert
   result.exists = true;
   result.type = reply->type;
   result.value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                            xcb_get_property_value_length(reply.get()) * (reply->format / 8));
+                            xcb_get_property_value_length(reply.get()));
   return result;
 }
 

@@ -6,11 +6,12 @@
 //     --timeout SECONDS   give up ownership and exit after this long (30)
 //     --hang              own the clipboard but never answer a request
 //     --stall-incr        start INCR transfers but never send a chunk
-//     --burst N           own N texts one after another ("PREFIX1" ...)
+//     --burst N           own the clipboard N times one after another: texts
+//                         "PREFIX1" ... or, with targets given, N times those
 //     --prefix TEXT       text prefix for --burst ("text ")
-//     --interval MS       --burst: time between two texts (50)
-//     --after-fetch       --burst: the next text as soon as the previous one's
-//                         text was fetched
+//     --interval MS       --burst: time between two owner changes (50)
+//     --after-fetch       --burst: the next change as soon as the previous
+//                         one's data (any target but TARGETS) was fetched
 //     --window TITLE      also show a top-level window with this title (class
 //                         "ClipboardOwner"), as the program in front would
 //     --child TEXT        a child window with this text inside that window,
@@ -100,8 +101,9 @@ class Owner {
       return 0;
     }
     const int count = options_.burst > 0 ? options_.burst : 1;
+    const bool burst_texts = options_.burst > 0 && options_.offers.empty();
     for (int item = 1; item <= count; ++item) {
-      if (options_.burst > 0) SetBurstText(item);
+      if (burst_texts) SetBurstText(item);
       if (!Acquire(item)) return 3;
       std::printf("owned %d\n", item);
       std::fflush(stdout);
@@ -279,8 +281,6 @@ class Owner {
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, request->requestor, property, type, 8,
                             offer.data.size(), offer.data.data());
         Notify(request, property);
-      }
-      if (type == utf8_ || type == string_ || offer.target.rfind("text/plain", 0) == 0) {
         fetched_ = true;
       }
       return;
@@ -311,7 +311,7 @@ class Owner {
       xcb_change_property(c_, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property,
                           transfer.type, 8, length, transfer.data.data() + transfer.sent);
       transfer.sent += length;
-      if (length == 0) transfer.done = true;  // the empty chunk ends it
+      if (length == 0) transfer.done = fetched_ = true;  // the empty chunk ends it
       xcb_flush(c_);
       return;
     }
