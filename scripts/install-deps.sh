@@ -11,6 +11,8 @@ PACKAGES=(
   libsodium-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libemf2svg-dev
+  # spell checking of the clip editor
+  libhunspell-dev hunspell-en-us
   # the X11 clipboard (XFixes owner changes)
   libxcb-xfixes0-dev
   # run: the icon theme the menus and toolbar fall back on
