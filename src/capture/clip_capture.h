@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+#include "capture/capture_rules.h"
+#include "clips/clip_commands.h"
+#include "platform/window_id.h"
+
+namespace scrapwell {
+
+class BrowserPoll;
+class Clipboard;
+class ClipStore;
+class EditCache;
+class ImageCache;
+class Registry;
+class Sound;
+class WindowSystem;
+struct MainState;
+struct Settings;
+
+// What one capture works with. Everything is owned elsewhere (the main
+// window and the program entry) and outlives the capture.
+struct CaptureServices {
+  Clipboard& clipboard;
+  const WindowSystem& windows;
+  // The system's own browser title is read from here at every capture.
+  const Registry& registry;
+  BrowserPoll& browser_poll;
+  Sound& sound;
+  ClipStore& store;
+  EditCache& edit_cache;
+  ImageCache& image_cache;
+  MainState& state;
+  const Settings& settings;
+  // Tells the next clipboard viewer about the change (chain mode) as soon as
+  // the clipboard has been read; the hook's passed-on flag is set there.
+  std::function<void()> pass_on{};
+  // The rules; empty: every clip goes to `default_cat_id`.
+  RuleEvaluator rules{};
+  qint64 default_cat_id = 0;
+  CommentsPrompt ask_comments{};
+  // The page shown in the program's own web browser tab; may be empty.
+  std::function<QString()> embedded_browser_address{};
+  // Pastes the clipboard into the window with this exact title; may be empty.
+  std::function<void(const QString& title)> paste_into_window{};
+  std::function<QDateTime()> now{};
+};
+
+// The change the hook hands over.
+struct CaptureRequest {
+  WindowId foreground = 0;
+  // The copy was made in the program's own main window.
+  bool foreground_is_main_window = false;
+  // The program's web browser tab is showing.
+  bool browser_visible = false;
+};
+
+// What became of a change.
+struct CaptureOutcome {
+  bool stored = false;
+  AddedClip added;
+  NewClip clip;
+  QDateTime time;
+};
+
+// Turns the clipboard's current change into a clip: reads the page address
+// and HTML fragment, takes the first of rich text, text, bitmap, metafile and
+// file list, names and sizes it, checks duplicates and size limits, asks the
+// rules and stores it. A copy its owner marks as secret (a password) is never
+// stored: the history would keep it in the clear.
+CaptureOutcome CaptureClip(CaptureServices& services, const CaptureRequest& request);
+
+// The address a copied text starts with, cut at its first space; empty when it
+// does not start with one of the schemes (exact case).
+QString AddressAtStart(const QString& name);
+
+}  // namespace scrapwell

@@ -1,0 +1,109 @@
+#include "capture/clipboard_hook.h"
+
+#include <QTimer>
+
+#include "mainwindow/main_state.h"
+#include "platform/clipboard_monitor.h"
+#include "platform/window_system.h"
+#include "store/clip_store.h"
+
+namespace scrapwell {
+
+ClipboardHook::ClipboardHook(Services services, QObject* parent)
+    : QObject(parent), s_(std::move(services)) {}
+
+NotificationMode ClipboardHook::Start() {
+  if (s_.monitor.AddClipboardFormatListener()) {
+    mode_ = NotificationMode::kListener;
+  } else {
+    mode_ = NotificationMode::kChain;
+    // Joining sends a notification at once, which is not connected yet.
+    next_viewer_ = s_.monitor.SetClipboardViewer();
+  }
+  if (!started_) {
+    connect(&s_.monitor, &ClipboardMonitor::clipboardUpdate, this,
+            &ClipboardHook::OnClipboardUpdate);
+    connect(&s_.monitor, &ClipboardMonitor::drawClipboard, this, &ClipboardHook::OnDrawClipboard);
+    connect(&s_.monitor, &ClipboardMonitor::changeCbChain, this, &ClipboardHook::OnChangeCbChain);
+    started_ = true;
+  }
+  return mode_;
+}
+
+void ClipboardHook::Stop() {
+  if (mode_ == NotificationMode::kChain) s_.monitor.ChangeClipboardChain(next_viewer_);
+}
+
+void ClipboardHook::Reconnect() {
+  if (mode_ != NotificationMode::kChain) return;
+  s_.monitor.ChangeClipboardChain(next_viewer_);
+  next_viewer_ = s_.monitor.SetClipboardViewer();
+}
+
+void ClipboardHook::PassOn() {
+  if (passed_on_) return;
+  passed_on_ = true;
+  if (mode_ == NotificationMode::kChain) s_.monitor.SendDrawClipboard(next_viewer_);
+}
+
+void ClipboardHook::OnClipboardUpdate() {
+  // A repeated notification of a change already handled: only the program's
+  // own write it may stand for is used up.
+  if (s_.monitor.SequenceNumber() == last_sequence_) {
+    s_.state.self_write = false;
+    return;
+  }
+  last_sequence_ = s_.monitor.SequenceNumber();
+  HandleChange();
+}
+
+void ClipboardHook::OnDrawClipboard() { HandleChange(); }
+
+void ClipboardHook::OnChangeCbChain(WindowId removed, WindowId successor) {
+  if (removed == next_viewer_) {
+    next_viewer_ = successor;
+  } else if (next_viewer_ != 0) {
+    s_.monitor.SendChangeCbChain(next_viewer_, removed, successor);
+  }
+  // Rejoining at the head makes sure the program still hears every change.
+  Reconnect();
+}
+
+void ClipboardHook::HandleChange() {
+  passed_on_ = false;
+  ++s_.state.copy_counter;
+  s_.timer.stop();
+
+  // Runs also when the capture fails (a store error shown to the user): the
+  // chain is kept whole, the timer runs again and the flags are used up, so
+  // the next change is handled as usual.
+  struct Finish {
+    ClipboardHook& hook;
+    ~Finish() {
+      hook.PassOn();
+      hook.s_.timer.start();
+      hook.s_.state.self_write = false;
+      hook.s_.state.screen_capture = false;
+    }
+  } finish{*this};
+
+  CaptureRequest request;
+  request.foreground = s_.windows.ForegroundWindow();
+  const WindowId main_window = s_.main_window ? s_.main_window() : 0;
+  request.foreground_is_main_window = request.foreground != 0 && request.foreground == main_window;
+  request.browser_visible = s_.browser_visible && s_.browser_visible();
+  const bool captured =
+      s_.state.capture_on && !s_.state.self_write &&
+      (!request.foreground_is_main_window || s_.state.screen_capture || request.browser_visible);
+  if (!captured) return;
+  s_.capture(request);
+  if (s_.process_events) s_.process_events();
+  s_.state.last_shown_row = -1;
+}
+
+void SetCaptureSwitch(MainState& state, ClipStore& store, bool on) {
+  state.capture_on = on;
+  store.SetSetting("CaptureOff", on ? "0" : "1");
+}
+
+}  // namespace scrapwell

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+
+#include "capture/clip_capture.h"
+#include "platform/window_id.h"
+
+class QTimer;
+
+namespace scrapwell {
+
+class ClipStore;
+class ClipboardMonitor;
+class WindowSystem;
+struct MainState;
+
+// How the program hears of clipboard changes, chosen once at start.
+enum class NotificationMode { kListener, kChain };
+
+// Receives every clipboard change notification and decides whether the change
+// is captured: capture switched on, not the program's own write, and not a
+// copy made inside the main window (unless from its web browser tab or
+// during a screen capture). Counts every change, keeps the viewer chain whole
+// in chain mode, and keeps the timer that polls the browser quiet while a
+// capture runs.
+class ClipboardHook : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Services {
+    ClipboardMonitor& monitor;
+    const WindowSystem& windows;
+    MainState& state;
+    // Ticks the browser poll and the FlashPaste tracking; stopped while a
+    // change is handled.
+    QTimer& timer;
+    // The program's main window; copies made there are not captured.
+    std::function<WindowId()> main_window;
+    // The main window's web browser tab is showing.
+    std::function<bool()> browser_visible;
+    // Captures the change; calls PassOn() once the clipboard has been read.
+    std::function<void(const CaptureRequest&)> capture;
+    // Lets waiting events run after a capture.
+    std::function<void()> process_events;
+  };
+
+  explicit ClipboardHook(Services services, QObject* parent = nullptr);
+
+  // Registers for notifications: as a listener where the system offers it,
+  // else at the head of the viewer chain. The hook listens only after
+  // registering, so what the clipboard held at start is not captured.
+  NotificationMode Start();
+  // Leaves the viewer chain (chain mode); listener mode needs nothing.
+  void Stop();
+  // Leaves the viewer chain and joins it again at its head (chain mode only).
+  void Reconnect();
+  // Tells the next viewer about the change being handled, once.
+  void PassOn();
+
+  NotificationMode mode() const { return mode_; }
+  WindowId next_viewer() const { return next_viewer_; }
+
+ private:
+  void OnClipboardUpdate();
+  void OnDrawClipboard();
+  void OnChangeCbChain(WindowId removed, WindowId successor);
+  void HandleChange();
+
+  Services s_;
+  NotificationMode mode_ = NotificationMode::kListener;
+  bool started_ = false;
+  WindowId next_viewer_ = 0;
+  std::uint32_t last_sequence_ = 0;
+  bool passed_on_ = false;
+};
+
+// The capture switch: both menu items show `on`, and the "CaptureOff" setting
+// keeps it for the next start.
+void SetCaptureSwitch(MainState& state, ClipStore& store, bool on);
+
+}  // namespace scrapwell
