@@ -27,7 +27,7 @@ QString ExecutableFileName(const WindowSystem& windows, WindowId window) {
   return QFileInfo(windows.ProcessExecutable(window)).fileName().toUpper();
 }
 
-BrowserPoll::BrowserPoll(const WindowSystem& windows, BrowserAddressSource& source,
+BrowserPoll::BrowserPoll(const WindowSystem& windows, BrowserAddressSource* source,
                          QString explorer_title, std::function<void()> process_events)
     : windows_(windows),
       source_(source),
@@ -52,7 +52,8 @@ void BrowserPoll::Tick(WindowId main_window, const QString& alt_browser_title) {
     return;
   }
   // A browser that does not serve the conversation leaves the address as it was.
-  if (const auto reply = source_.Request(service, "WWW_GetWindowInfo", "0xFFFFFFFF")) {
+  if (!source_) return;
+  if (const auto reply = source_->Request(service, "WWW_GetWindowInfo", "0xFFFFFFFF")) {
     polled_address_ = DecodeEightBitText(*reply);
   }
 }

@@ -17,10 +17,12 @@ class WindowSystem;
 // read from its address bar instead.
 class BrowserPoll {
  public:
+  // `source` may be null where no browser serves page information (X11):
+  // the address then comes from the clipboard or the address bar only.
   // `explorer_title` is the title text of the system's own browser, read once
   // at start. `process_events` lets waiting events run during an address-bar
   // scan; may be empty.
-  BrowserPoll(const WindowSystem& windows, BrowserAddressSource& source, QString explorer_title,
+  BrowserPoll(const WindowSystem& windows, BrowserAddressSource* source, QString explorer_title,
               std::function<void()> process_events = {});
 
   // One tick of the poll. `main_window` is the program's own window, which is
@@ -41,7 +43,7 @@ class BrowserPoll {
 
  private:
   const WindowSystem& windows_;
-  BrowserAddressSource& source_;
+  BrowserAddressSource* source_;
   QString explorer_title_;
   std::function<void()> process_events_;
   QString polled_address_;

@@ -37,13 +37,13 @@ class ClipboardHook : public QObject {
     // change is handled.
     QTimer& timer;
     // The program's main window; copies made there are not captured.
-    std::function<WindowId()> main_window;
+    std::function<WindowId()> main_window{};
     // The main window's web browser tab is showing.
-    std::function<bool()> browser_visible;
+    std::function<bool()> browser_visible{};
     // Captures the change; calls PassOn() once the clipboard has been read.
-    std::function<void(const CaptureRequest&)> capture;
+    std::function<void(const CaptureRequest&)> capture{};
     // Lets waiting events run after a capture.
-    std::function<void()> process_events;
+    std::function<void()> process_events{};
   };
 
   explicit ClipboardHook(Services services, QObject* parent = nullptr);

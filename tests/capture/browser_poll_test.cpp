@@ -18,7 +18,7 @@ class BrowserPollTest : public testing::Test {
 
   FakeWindowSystem windows_;
   FakeBrowserAddressSource source_;
-  BrowserPoll poll_{windows_, source_, "Microsoft Internet Explorer"};
+  BrowserPoll poll_{windows_, &source_, "Microsoft Internet Explorer"};
 };
 
 TEST_F(BrowserPollTest, AsksTheBrowserInFrontForItsPage) {

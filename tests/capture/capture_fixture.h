@@ -66,7 +66,7 @@ class CaptureFixture : public ClipStoreTestBase {
   FakeRegistry registry_;
   FakeBrowserAddressSource browser_source_;
   FakeSound sound_;
-  BrowserPoll poll_{windows_, browser_source_, "Microsoft Internet Explorer"};
+  BrowserPoll poll_{windows_, &browser_source_, "Microsoft Internet Explorer"};
   EditCache edit_cache_;
   ImageCache image_cache_;
   MainState state_;

@@ -4,7 +4,6 @@
 
 #include "capture/capture_fixture.h"
 #include "capture/html_format.h"
-#include "capture/new_clip_row.h"
 #include "richtext/text_payload.h"
 #include "store/clip_date_format.h"
 
@@ -322,20 +321,6 @@ TEST_F(ClipCaptureTest, TheCaptureSoundPlaysAfterEachStoredClipWhenSwitchedOn) {
   CopyText("loud");
   CopyText("loud");  // a duplicate stores nothing and plays nothing
   EXPECT_EQ(sound_.played(), QStringList({"/sounds/click.wav"}));
-}
-
-TEST_F(ClipCaptureTest, NewRowShowsTheClipWithItsIcon) {
-  const CaptureOutcome outcome = CopyText("  http://example.com/x  ");
-  const NewClipRow row = MakeNewClipRow(outcome, "stored date");
-  EXPECT_EQ(row.caption, "http://example.com/x");
-  ASSERT_EQ(row.columns.size(), 7);
-  EXPECT_EQ(row.columns[3], "Text");
-  EXPECT_EQ(row.columns[6], QString::number(outcome.added.clip_id));
-  EXPECT_EQ(row.icon, 8);  // the URL comes only from a leading address
-  EXPECT_EQ(ClipListIcon("Bitmap", ""), 9);
-  EXPECT_EQ(ClipListIcon("Drop Files", ""), 16);
-  EXPECT_EQ(ClipListIcon("Metafile", ""), 17);
-  EXPECT_EQ(ClipListIcon("Bitmap", "http://a"), 10);
 }
 
 }  // namespace

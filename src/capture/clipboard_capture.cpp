@@ -1,0 +1,69 @@
+#include "capture/clipboard_capture.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include "platform/internet_explorer_title.h"
+#include "platform/sound.h"
+#include "store/settings.h"
+
+namespace scrapwell {
+
+ClipboardCapture::ClipboardCapture(const CapturePlatform& platform, Window window)
+    : platform_(platform), window_(std::move(window)) {
+  // The system browser's title is read once for the poll; each capture reads
+  // it again.
+  poll_ = std::make_unique<BrowserPoll>(*platform_.windows, platform_.browser_address,
+                                        InternetExplorerTitle(window_.registry),
+                                        window_.process_events);
+  ClipboardHook::Services services{*platform_.monitor, *platform_.windows, window_.state,
+                                   window_.timer};
+  services.main_window = window_.main_window;
+  services.browser_visible = window_.browser_visible;
+  services.capture = [this](const CaptureRequest& request) { CaptureChange(request); };
+  services.process_events = window_.process_events;
+  hook_ = std::make_unique<ClipboardHook>(std::move(services));
+}
+
+ClipboardCapture::~ClipboardCapture() = default;
+
+NotificationMode ClipboardCapture::Start() {
+  const NotificationMode mode = hook_->Start();
+  // Connected after any earlier tick handler (the FlashPaste tracking), so the
+  // poll runs last in each tick.
+  QObject::connect(&window_.timer, &QTimer::timeout, hook_.get(), [this] {
+    const WindowId main_window = window_.main_window ? window_.main_window() : 0;
+    poll_->Tick(main_window, window_.settings.AltIE);
+  });
+  return mode;
+}
+
+void ClipboardCapture::Stop() { hook_->Stop(); }
+
+void ClipboardCapture::Reconnect() { hook_->Reconnect(); }
+
+void ClipboardCapture::CaptureChange(const CaptureRequest& request) {
+  // Without a sound device the capture is silent, never an error.
+  struct NoSound : Sound {
+    bool PlayFile(const QString&) override { return false; }
+  } no_sound;
+  CaptureServices services{*platform_.clipboard,
+                           *platform_.windows,
+                           window_.registry,
+                           *poll_,
+                           platform_.sound ? *platform_.sound : static_cast<Sound&>(no_sound),
+                           window_.store,
+                           window_.edit_cache,
+                           window_.image_cache,
+                           window_.state,
+                           window_.settings};
+  services.pass_on = [this] { hook_->PassOn(); };
+  services.default_cat_id = window_.default_cat_id ? window_.default_cat_id() : 0;
+  services.ask_comments = window_.ask_comments;
+  services.embedded_browser_address = window_.embedded_browser_address;
+  services.now = [] { return QDateTime::currentDateTime(); };
+  const CaptureOutcome outcome = CaptureClip(services, request);
+  if (outcome.stored && window_.stored) window_.stored(outcome);
+}
+
+}  // namespace scrapwell

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "capture/browser_poll.h"
+#include "capture/clip_capture.h"
+#include "capture/clipboard_hook.h"
+
+class QTimer;
+
+namespace scrapwell {
+
+class BrowserAddressSource;
+class Clipboard;
+class ClipboardMonitor;
+class Registry;
+class Sound;
+class WindowSystem;
+
+// The system services the capture runs on, made by the program entry.
+struct CapturePlatform {
+  ClipboardMonitor* monitor = nullptr;
+  Clipboard* clipboard = nullptr;
+  WindowSystem* windows = nullptr;
+  // May be null where no browser serves page information.
+  BrowserAddressSource* browser_address = nullptr;
+  // May be null: the capture sound is then not played.
+  Sound* sound = nullptr;
+};
+
+// Clipboard capture as the main window runs it: the hook on change
+// notifications, the capture of each change and the browser poll on the
+// window's timer.
+class ClipboardCapture {
+ public:
+  // What the main window lends the capture for its life.
+  struct Window {
+    MainState& state;
+    const Settings& settings;
+    ClipStore& store;
+    EditCache& edit_cache;
+    ImageCache& image_cache;
+    const Registry& registry;
+    // The window's 500 ms timer; its tick polls the browser in front.
+    QTimer& timer;
+    std::function<WindowId()> main_window{};
+    std::function<bool()> browser_visible{};
+    std::function<qint64()> default_cat_id{};
+    std::function<QString()> embedded_browser_address{};
+    CommentsPrompt ask_comments{};
+    // A clip was stored; the window shows it when its category is on screen.
+    std::function<void(const CaptureOutcome&)> stored{};
+    // Lets waiting events run (after a capture, during an address-bar scan).
+    std::function<void()> process_events{};
+  };
+
+  ClipboardCapture(const CapturePlatform& platform, Window window);
+  ~ClipboardCapture();
+
+  // Starts hearing of changes and polling the browser. Returns the mode, so
+  // the window can offer reconnecting to the chain only where there is one.
+  NotificationMode Start();
+  // Leaves the clipboard (the viewer chain, where there is one).
+  void Stop();
+  // The "Reconnect to Clipboard Chain" command.
+  void Reconnect();
+
+  ClipboardHook& hook() { return *hook_; }
+  BrowserPoll& browser_poll() { return *poll_; }
+
+ private:
+  void CaptureChange(const CaptureRequest& request);
+
+  CapturePlatform platform_;
+  Window window_;
+  std::unique_ptr<BrowserPoll> poll_;
+  std::unique_ptr<ClipboardHook> hook_;
+};
+
+}  // namespace scrapwell
