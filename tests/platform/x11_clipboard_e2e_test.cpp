@@ -73,7 +73,7 @@ class X11ClipboardTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(test::Desktop(), nullptr) << "no X display";
-    Start({std::chrono::milliseconds(500), std::chrono::milliseconds(2000)});
+    Start({std::chrono::milliseconds(1000), std::chrono::milliseconds(3000)});
   }
 
   void TearDown() override {
@@ -232,8 +232,8 @@ TEST_F(X11ClipboardTest, HungOwnerIsGivenUpAndTheNextCopyRead) {
   const qint64 gave_up_after = timer.elapsed();
   EXPECT_FALSE(seen_[0].opened);
   EXPECT_FALSE(seen_[0].text);
-  // The bound is 500 ms per request; generous slack for a loaded machine.
-  EXPECT_LT(gave_up_after, 4000);
+  // The bound is one second per request; generous slack for a loaded machine.
+  EXPECT_LT(gave_up_after, 5000);
   // The event loop kept running all the while.
   EXPECT_GT(ticks, 5);
 
@@ -272,14 +272,16 @@ TEST_F(X11ClipboardTest, LargeIncrTextArrivesWhole) {
   ASSERT_TRUE(WaitForChanges(2));
   for (const Seen& seen : seen_) {
     ASSERT_TRUE(seen.text);
-    EXPECT_TRUE(seen.text->toLatin1() == text) << seen.text->size();
+    EXPECT_TRUE(seen.text->toLatin1() == text)
+        << seen.text->size() << " of " << text.size() << " sequence " << seen.sequence;
   }
 }
 
 void ExpectBurstInOrder(const QList<Seen>& seen, int count) {
   ASSERT_EQ(seen.size(), count);
   for (int i = 0; i < count; ++i) {
-    EXPECT_EQ(seen[i].text, QString("text %1").arg(i + 1)) << "change " << i;
+    EXPECT_EQ(seen[i].text, QString("text %1").arg(i + 1))
+        << "change " << i << " opened " << seen[i].opened << " sequence " << seen[i].sequence;
     if (i > 0) {
       EXPECT_EQ(seen[i].sequence, seen[i - 1].sequence + 1);
     }

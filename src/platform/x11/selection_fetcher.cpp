@@ -92,11 +92,13 @@ class SelectionFetcher::Connection {
     if (!version) return false;
 
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-    window_ = xcb_generate_id(c_);
-    const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
-    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                      XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    for (xcb_window_t* window : {&window_, &aside_window_}) {
+      *window = xcb_generate_id(c_);
+      const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+      xcb_create_window(c_, XCB_COPY_FROM_PARENT, *window, screen->root, -1, -1, 1, 1, 0,
+                        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                        XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    }
     clipboard_ = Atom("CLIPBOARD");
     targets_ = Atom("TARGETS");
     incr_ = Atom("INCR");
@@ -149,31 +151,72 @@ class SelectionFetcher::Connection {
 
   bool owner_change_waiting() const { return !owner_changes_.empty(); }
 
-  // Asks the CLIPBOARD owner for `target` and waits for the answer, INCR
-  // transfers included, at most `wait` per step and never past `deadline`.
+  // A conversion asked for but not yet answered.
+  struct Pending {
+    xcb_window_t requestor = XCB_NONE;
+    xcb_atom_t target = XCB_NONE;
+    xcb_atom_t property = XCB_NONE;
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+  };
+
+  // Asks the CLIPBOARD owner for `target`; Finish() collects the answer.
+  // Several requests may be out at once: answers that come for another
+  // request are kept until that one is collected. A request made `aside`
+  // goes to a window of its own: some owners send the next INCR chunk on any
+  // property deletion on the requestor's window, so nothing else may touch
+  // the window while its transfer runs.
+  Pending Request(xcb_atom_t target, xcb_timestamp_t time, bool aside = false) {
+    const Pending pending{aside ? aside_window_ : window_, target,
+                          slots_[next_slot_++ % kPropertySlots], time};
+    xcb_delete_property(c_, pending.requestor, pending.property);
+    xcb_convert_selection(c_, pending.requestor, clipboard_, target, pending.property, time);
+    return pending;
+  }
+
+  // Answers kept for requests of an earlier change are of no use any more.
+  void ForgetAnswers() { answers_.clear(); }
+
   Conversion Convert(xcb_atom_t target, xcb_timestamp_t time, std::chrono::milliseconds wait,
                      Clock::time_point deadline, const std::atomic<bool>& stop) {
+    return Finish(Request(target, time), wait, deadline, stop);
+  }
+
+  // Waits for the answer to `pending`, INCR transfers included, at most
+  // `wait` per step and never past `deadline`.
+  Conversion Finish(const Pending& pending, std::chrono::milliseconds wait,
+                    Clock::time_point deadline, const std::atomic<bool>& stop) {
     Conversion result;
-    const xcb_atom_t property = slots_[next_slot_++ % kPropertySlots];
-    xcb_delete_property(c_, window_, property);
-    xcb_convert_selection(c_, window_, clipboard_, target, property, time);
+    const xcb_atom_t target = pending.target;
+    const xcb_atom_t property = pending.property;
     xcb_flush(c_);
     auto step_deadline = [&] { return std::min(Clock::now() + wait, deadline); };
-    Event notify = WaitFor(
-        [&](const xcb_generic_event_t* e) {
-          if ((e->response_type & 0x7f) != XCB_SELECTION_NOTIFY) return false;
-          const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
-          return n->requestor == window_ && n->selection == clipboard_ && n->target == target &&
-                 n->time == time;
-        },
-        step_deadline(), stop);
+    auto answers = [&](const xcb_generic_event_t* e) {
+      const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
+      return n->requestor == pending.requestor && n->selection == clipboard_ &&
+             n->target == target && n->time == pending.time;
+    };
+    Event notify;
+    for (auto it = answers_.begin(); it != answers_.end(); ++it) {
+      if (answers(it->get())) {
+        notify = std::move(*it);
+        answers_.erase(it);
+        break;
+      }
+    }
+    if (!notify) {
+      notify = WaitFor(
+          [&](const xcb_generic_event_t* e) {
+            return (e->response_type & 0x7f) == XCB_SELECTION_NOTIFY && answers(e);
+          },
+          step_deadline(), stop);
+    }
     if (!notify) return result;
     const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(notify.get());
     if (n->property == XCB_NONE) {
       result.outcome = Outcome::Refused;
       return result;
     }
-    XcbPtr<xcb_get_property_reply_t> reply = ReadProperty(property);
+    XcbPtr<xcb_get_property_reply_t> reply = ReadProperty(pending.requestor, property);
     if (!reply) {
       result.outcome = Outcome::Refused;
       return result;
@@ -193,7 +236,7 @@ class SelectionFetcher::Connection {
           [&](const xcb_generic_event_t* e) {
             if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
             const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-            return p->window == window_ && p->atom == property &&
+            return p->window == pending.requestor && p->atom == property &&
                    p->state == XCB_PROPERTY_NEW_VALUE;
           },
           step_deadline(), stop);
@@ -201,7 +244,7 @@ class SelectionFetcher::Connection {
         result.data.clear();
         return result;  // timed out in the middle: nothing half-read is kept
       }
-      XcbPtr<xcb_get_property_reply_t> part = ReadProperty(property);
+      XcbPtr<xcb_get_property_reply_t> part = ReadProperty(pending.requestor, property);
       if (!part) return result;
       result.type = part->type;
       if (xcb_get_property_value_length(part.get()) == 0) break;
@@ -214,10 +257,9 @@ class SelectionFetcher::Connection {
   xcb_atom_t targets_atom() const { return targets_; }
 
  private:
-  XcbPtr<xcb_get_property_reply_t> ReadProperty(xcb_atom_t property) {
+  XcbPtr<xcb_get_property_reply_t> ReadProperty(xcb_window_t window, xcb_atom_t property) {
     return XcbPtr<xcb_get_property_reply_t>(xcb_get_property_reply(
-        c_,
-        xcb_get_property(c_, 1, window_, property, XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
+        c_, xcb_get_property(c_, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
         nullptr));
   }
 
@@ -234,7 +276,12 @@ class SelectionFetcher::Connection {
     for (;;) {
       while (Event event{xcb_poll_for_event(c_)}) {
         if (match(event.get())) return event;
-        if (IsOwnerChange(event.get())) owner_changes_.push_back(std::move(event));
+        if (IsOwnerChange(event.get())) {
+          owner_changes_.push_back(std::move(event));
+        } else if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
+                   answers_.size() < kPropertySlots) {
+          answers_.push_back(std::move(event));
+        }
       }
       if (xcb_connection_has_error(c_) || stop) return nullptr;
       const auto left =
@@ -248,6 +295,7 @@ class SelectionFetcher::Connection {
 
   xcb_connection_t* c_ = nullptr;
   xcb_window_t window_ = 0;
+  xcb_window_t aside_window_ = 0;
   uint8_t xfixes_first_event_ = 0;
   xcb_atom_t clipboard_ = XCB_NONE;
   xcb_atom_t targets_ = XCB_NONE;
@@ -256,6 +304,7 @@ class SelectionFetcher::Connection {
   unsigned next_slot_ = 0;
   QMap<QByteArray, xcb_atom_t> atoms_;
   std::deque<Event> owner_changes_;
+  std::deque<Event> answers_;
 };
 
 SelectionFetcher::SelectionFetcher(QString display, Timeouts timeouts, SnapshotHandler on_snapshot)
@@ -298,8 +347,19 @@ void SelectionFetcher::Run() {
       return x.Convert(x.Atom(target), time, timeouts_.wait_timeout, deadline, stop_);
     };
 
+    // Text is what most copies are: it is asked for together with TARGETS,
+    // which saves a round trip while a quick next copy may be on its way.
+    x.ForgetAnswers();
+    const Connection::Pending targets_request = x.Request(x.targets_atom(), time);
+    const QByteArray kFirstText = TextTargets().front();
+    const Connection::Pending text_request = x.Request(x.Atom(kFirstText), time, /*aside=*/true);
     const Connection::Conversion targets =
-        x.Convert(x.targets_atom(), time, timeouts_.wait_timeout, deadline, stop_);
+        x.Finish(targets_request, timeouts_.wait_timeout, deadline, stop_);
+    std::optional<Connection::Conversion> text;
+    auto finish_text = [&] {
+      if (!text) text = x.Finish(text_request, timeouts_.wait_timeout, deadline, stop_);
+      return *text;
+    };
     if (targets.outcome == Connection::Outcome::Ok) {
       QList<xcb_atom_t> atoms;
       for (qsizetype at = 0; at + 4 <= targets.data.size(); at += 4) {
@@ -317,6 +377,9 @@ void SelectionFetcher::Run() {
       const Connection::Conversion hint = convert(kSecretHintTarget);
       snapshot->secret = hint.outcome == Connection::Outcome::Ok &&
                          hint.data.trimmed() == QByteArrayLiteral("secret");
+      // The text asked for in advance is collected (which deletes it from
+      // our window) and dropped.
+      if (snapshot->secret && snapshot->targets.contains(kFirstText)) finish_text();
     }
     if (snapshot->answered && !snapshot->secret) {
       for (const QList<QByteArray>* kind :
@@ -324,7 +387,7 @@ void SelectionFetcher::Run() {
             &ImageTargets(), &MetafileTargets(), &FileListTargets()}) {
         for (const QByteArray& target : *kind) {
           if (!snapshot->targets.contains(target)) continue;
-          const Connection::Conversion got = convert(target);
+          const Connection::Conversion got = target == kFirstText ? finish_text() : convert(target);
           if (got.outcome == Connection::Outcome::Ok) {
             // STRING is Latin-1; everything is kept as UTF-8 from here on.
             snapshot->data.insert(

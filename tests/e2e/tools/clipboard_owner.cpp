@@ -103,8 +103,7 @@ class Owner {
     const int count = options_.burst > 0 ? options_.burst : 1;
     const bool burst_texts = options_.burst > 0 && options_.offers.empty();
     for (int item = 1; item <= count; ++item) {
-      if (burst_texts) SetBurstText(item);
-      if (!Acquire(item)) return 3;
+      if (!Acquire(item, burst_texts)) return 3;
       std::printf("owned %d\n", item);
       std::fflush(stdout);
       fetched_ = false;
@@ -189,15 +188,18 @@ class Owner {
 
   // Each text is owned by the other of our two windows, so every text is a
   // new owner to the clipboard's watchers.
-  bool Acquire(int item) {
+  // The previous text is served until the moment the new one takes over.
+  bool Acquire(int item, bool burst_text) {
     const xcb_window_t window = windows_[item % 2];
-    acquired_at_ = ServerTime(window);
-    xcb_set_selection_owner(c_, window, clipboard_, acquired_at_);
+    const xcb_timestamp_t time = ServerTime(window);
+    if (burst_text) SetBurstText(item);
+    acquired_at_ = time;
+    owner_ = window;
+    xcb_set_selection_owner(c_, window, clipboard_, time);
     xcb_get_selection_owner_reply_t* owner =
         xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, clipboard_), nullptr);
     const bool ours = owner && owner->owner == window;
     std::free(owner);
-    owner_ = window;
     return ours;
   }
 
