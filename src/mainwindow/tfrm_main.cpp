@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -25,6 +24,8 @@
 
 #include "clips/clip_commands.h"
 #include "mainwindow/category_tree_widget.h"
+#include "mainwindow/clip_list.h"
+#include "mainwindow/clip_list_view.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/theme_icon.h"
 #include "picture/image_cache.h"
@@ -95,6 +96,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   Timer1->setInterval(500);
 
   ConnectCommands();
+  clip_list_ = new ClipList(*this);
   resize(813, 479);
 }
 
@@ -123,20 +125,9 @@ void TfrmMain::BuildPanes() {
   HSplit->setChildrenCollapsible(false);
   panel_layout->addWidget(HSplit);
 
-  lstDetails = new QTreeView(HSplit);
+  // The clip list puts its model (columns included) on the view.
+  lstDetails = new ClipListView(HSplit);
   lstDetails->setObjectName("lstDetails");
-  lstDetails->setRootIsDecorated(false);
-  lstDetails->setUniformRowHeights(true);
-  lstDetails->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lstDetails->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lstDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // Columns and their widths exist before the list is filled, so the saved
-  // widths have something to apply to; the clip list brings its own model.
-  auto* columns = new QStandardItemModel(0, kClipColumns + 1, lstDetails);
-  columns->setHorizontalHeaderLabels(
-      {"Name", "Size", "Date", "Window", "Type", "URL", "Hotkey", QString()});
-  lstDetails->setModel(columns);
-  lstDetails->setColumnHidden(kClipColumns, true);
   lstDetails->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(lstDetails, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { DetPop->popup(lstDetails->viewport()->mapToGlobal(at)); });
@@ -204,6 +195,7 @@ void TfrmMain::SetSplashProgress(int percent) {
 // yet are named where they belong, so each arrives at its place.
 void TfrmMain::FormCreate(const StartupServices& services) {
   registry_ = services.registry;
+  shell_ = services.shell;
   protection_ = services.protection;
   splash_progress_ = services.splash_progress;
 
@@ -310,16 +302,21 @@ void TfrmMain::FormShow() {
   if (categories_.default_cat_id.isEmpty()) return;
   if (QTreeWidgetItem* item =
           FindCategoryItem(etCategories, categories_.default_cat_id.toLongLong())) {
+    // Selecting another node fills the list; the same node does not.
+    if (etCategories->currentItem() == item) clip_list_->FillClipList();
     etCategories->setCurrentItem(item);
   }
-  // (fill the list and show its first clip: with the clip list)
+  clip_list_->ShowFirstClip();
 }
 
 void TfrmMain::LoadCategoryTree() {
   categories_ = LoadCategoryTreeModel(*store_);
   ShowCategoryTree(etCategories, categories_.tree);
-  // (fill the clip list of the current category and show its first clip:
-  // with the clip list; at start no category is current yet)
+  // At start no category is current yet; later loads keep showing one.
+  if (etCategories->currentItem()) {
+    clip_list_->FillClipList();
+    clip_list_->ShowFirstClip();
+  }
   if (categories_.first_run) {
     StoreWelcomeClip();
     categories_.first_run = false;
@@ -352,8 +349,7 @@ void TfrmMain::StoreWelcomeClip() {
 
 qint64 TfrmMain::CurrentCategoryId() const { return CategoryIdOf(etCategories->currentItem()); }
 
-// Until the clip list has its model, no row can be selected.
-qint64 TfrmMain::SelectedClipId() const { return 0; }
+qint64 TfrmMain::SelectedClipId() const { return clip_list_->SelectedClipId(); }
 
 // Until the viewer exists there is nothing to show a clip in.
 void TfrmMain::ShowSelectedClip() {}
@@ -378,7 +374,7 @@ void TfrmMain::SetasDefault1Click() {
 void TfrmMain::EmptyTrash1Click() {
   const qint64 trash_id = categories_.trash_cat_id.toLongLong();
   if (!EmptyTrash(*store_, trash_id, ask_yes_no_)) return;
-  // (empty the clip list when it shows the Trash: with the clip list)
+  if (CurrentCategoryId() == trash_id) clip_list_->Clear();
   EnableEmptyTrash(false);
 }
 
@@ -396,7 +392,7 @@ void TfrmMain::FormActivate() {
   }
   // (tray icon shown: with the tray)
   state_.first_activation = false;
-  // (act as if the clip list was clicked: with the clip list)
+  clip_list_->lstDetailsClick();
 }
 
 void TfrmMain::FormCloseQuery() {

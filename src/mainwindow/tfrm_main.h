@@ -21,18 +21,22 @@ class QTreeWidget;
 
 namespace scrapwell {
 
+class ClipList;
 class ClipStore;
 class DataProtection;
 class EditCache;
 class ImageCache;
 class Registry;
 class SchemaUpgradeProgress;
+class Shell;
 
 // What the main window needs from the program entry to start up.
 struct StartupServices {
   // Chooses the data folder (and may record it in the registry).
   std::function<QString()> resolve_data_folder;
   const Registry* registry = nullptr;
+  // Opens clip addresses; may be null (they are then not opened).
+  const Shell* shell = nullptr;
   // Protects the stored SMTP password; may be null (the password is then
   // never written back).
   DataProtection* protection = nullptr;
@@ -83,8 +87,8 @@ class TfrmMain : public QMainWindow {
   // Id of the category selected in the tree (0 for the display root or none).
   qint64 CurrentCategoryId() const;
   // Clip id of the selected row of the clip list; 0 when no row is selected.
-  // (Owned by the clip list.)
   qint64 SelectedClipId() const;
+  ClipList& clip_list() { return *clip_list_; }
   // Shows the clip of the selected list row in the viewer. (Owned by the
   // viewer; the list calls it.)
   void ShowSelectedClip();
@@ -94,6 +98,7 @@ class TfrmMain : public QMainWindow {
   void Refresh1Click();
   void SetasDefault1Click();
   void EmptyTrash1Click();
+  void EnableEmptyTrash(bool enabled);
   void HelpContents1Click();
   void About1Click();
   // The about box's text: version, start count and copies made.
@@ -110,6 +115,8 @@ class TfrmMain : public QMainWindow {
   ImageCache& image_cache() { return *image_cache_; }
   ClipStore* store() { return store_.get(); }
   const QString& help_file() const { return help_file_; }
+  const Shell* shell() const { return shell_; }
+  void set_shell(const Shell* shell) { shell_ = shell; }
 
   // How documents are opened through the desktop; replaced by tests.
   void set_url_opener(std::function<bool(const QUrl&)> opener) { open_url_ = std::move(opener); }
@@ -151,7 +158,6 @@ class TfrmMain : public QMainWindow {
   int LayoutSetting(const QString& name, int default_value) const;
 
   void StoreWelcomeClip();
-  void EnableEmptyTrash(bool enabled);
 
   MainState state_;
   Settings settings_;
@@ -167,6 +173,8 @@ class TfrmMain : public QMainWindow {
   std::function<void(int)> splash_progress_;
   QString help_file_;
   std::function<bool(const QUrl&)> open_url_;
+  const Shell* shell_ = nullptr;
+  ClipList* clip_list_ = nullptr;
   QList<QLabel*> status_panels_;
   // The handler for activation requests is live between start-up and close.
   bool message_handler_installed_ = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include "platform/shell.h"
 
 namespace scrapwell {
@@ -12,6 +14,12 @@ class FakeShell : public Shell {
 
   QString ProgramFolder() const override { return program_folder_; }
   QString AppDataFolder() const override { return app_data_folder_; }
+  bool OpenUrl(const QUrl& url) const override {
+    opened_urls_.append(url);
+    return true;
+  }
+  // Every address OpenUrl was asked to open, in order.
+  const QList<QUrl>& opened_urls() const { return opened_urls_; }
 
   void set_program_folder(QString folder) { program_folder_ = std::move(folder); }
   void set_app_data_folder(QString folder) { app_data_folder_ = std::move(folder); }
@@ -19,6 +27,7 @@ class FakeShell : public Shell {
  private:
   QString program_folder_;
   QString app_data_folder_;
+  mutable QList<QUrl> opened_urls_;
 };
 
 }  // namespace scrapwell

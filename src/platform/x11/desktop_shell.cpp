@@ -1,6 +1,7 @@
 #include "platform/x11/desktop_shell.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -14,5 +15,7 @@ QString DesktopShell::AppDataFolder() const {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   return folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
+
+bool DesktopShell::OpenUrl(const QUrl& url) const { return QDesktopServices::openUrl(url); }
 
 }  // namespace scrapwell

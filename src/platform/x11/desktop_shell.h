@@ -11,6 +11,9 @@ class DesktopShell : public Shell {
   // $XDG_DATA_HOME (usually ~/.local/share): the Linux counterpart of the
   // per-user roaming application-data folder.
   QString AppDataFolder() const override;
+  // Through the desktop's handler for the scheme (xdg-open and friends),
+  // never through a shell command line.
+  bool OpenUrl(const QUrl& url) const override;
 };
 
 }  // namespace scrapwell

@@ -1,0 +1,172 @@
+#include "mainwindow/clip_list_model.h"
+
+#include <QColor>
+#include <QFont>
+#include <algorithm>
+
+#include "mainwindow/shared_images.h"
+#include "mainwindow/web_address.h"
+#include "store/clip_records.h"
+#include "store/hotkey_text.h"
+
+namespace scrapwell {
+namespace {
+
+const char* const kCaptions[kClipListColumnCount] = {"Name", "Size", "Date",   "Window",
+                                                     "Type", "URL",  "Hotkey", ""};
+
+}  // namespace
+
+int ClipRowIcon(const ClipRow& row) {
+  if (!row.url.trimmed().isEmpty()) return kUrlClipIcon;
+  const QString type = row.type.trimmed();
+  if (type == kClipTypeBitmap) return kBitmapClipIcon;
+  if (type == kClipTypeDropFiles) return kDropFilesClipIcon;
+  if (type == kClipTypeMetafile) return kMetafileClipIcon;
+  return kClipIcon;
+}
+
+QString ClipCellText(const ClipRow& row, int column, const QLocale& locale) {
+  switch (column) {
+    case kNameColumn:
+      return row.name;
+    case kSizeColumn:
+      return row.size;
+    case kDateColumn:
+      if (!row.date.date.isValid()) return row.unparsed_date;
+      return locale.toString(row.date.date, QLocale::ShortFormat) + " " +
+             locale.toString(row.date.time, QLocale::ShortFormat);
+    case kWindowColumn:
+      return row.window;
+    case kTypeColumn:
+      return row.type;
+    case kUrlColumn:
+      return row.url;
+    case kHotkeyColumn:
+      return HotkeyDisplayText(row.hotkey_chars);
+    case kClipIdColumn:
+      return QString::number(row.id);
+    default:
+      return {};
+  }
+}
+
+ClipListModel::ClipListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int ClipListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ClipListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kClipListColumnCount;
+}
+
+QVariant ClipListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const ClipRow& row = rows_[index.row()];
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+      return ClipCellText(row, index.column(), locale_);
+    case Qt::DecorationRole: {
+      if (index.column() != kNameColumn) return {};
+      const int icon = ClipRowIcon(row);
+      auto found = icons_.find(icon);
+      if (found == icons_.end()) found = icons_.insert(icon, SharedImage(icon));
+      return *found;
+    }
+    case Qt::ForegroundRole:
+      if (link_color_.isValid() && IsWebAddress(ClipCellText(row, index.column(), locale_))) {
+        return link_color_;
+      }
+      return {};
+    case Qt::FontRole:
+      if (link_color_.isValid() && IsWebAddress(ClipCellText(row, index.column(), locale_))) {
+        QFont font;
+        font.setUnderline(true);
+        return font;
+      }
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant ClipListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (section < 0 || section >= kClipListColumnCount) return {};
+  return QString::fromLatin1(kCaptions[section]);
+}
+
+Qt::ItemFlags ClipListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+         Qt::ItemNeverHasChildren;
+}
+
+void ClipListModel::SetRows(std::vector<ClipRow> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+void ClipListModel::InsertTopRow(ClipRow row) {
+  beginInsertRows({}, 0, 0);
+  rows_.insert(rows_.begin(), std::move(row));
+  endInsertRows();
+}
+
+void ClipListModel::RemoveRows(const std::vector<int>& sorted_rows) {
+  if (sorted_rows.empty()) return;
+  const bool contiguous =
+      sorted_rows.back() - sorted_rows.front() + 1 == static_cast<int>(sorted_rows.size());
+  if (contiguous) {
+    beginRemoveRows({}, sorted_rows.front(), sorted_rows.back());
+    rows_.erase(rows_.begin() + sorted_rows.front(), rows_.begin() + sorted_rows.back() + 1);
+    endRemoveRows();
+    return;
+  }
+  // Scattered rows go in one pass: removing them one by one would move the
+  // rest of a large list once per row, in the rows and in the view.
+  beginResetModel();
+  std::vector<ClipRow> kept;
+  kept.reserve(rows_.size() - sorted_rows.size());
+  auto next_removed = sorted_rows.begin();
+  for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+    if (next_removed != sorted_rows.end() && *next_removed == i) {
+      ++next_removed;
+      continue;
+    }
+    kept.push_back(std::move(rows_[i]));
+  }
+  rows_ = std::move(kept);
+  endResetModel();
+}
+
+void ClipListModel::Reorder(const std::vector<int>& order) {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<int> new_row_of(order.size());
+  std::vector<ClipRow> sorted;
+  sorted.reserve(rows_.size());
+  for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+    new_row_of[order[i]] = i;
+    sorted.push_back(std::move(rows_[order[i]]));
+  }
+  rows_ = std::move(sorted);
+  const QModelIndexList old_indexes = persistentIndexList();
+  QModelIndexList new_indexes;
+  new_indexes.reserve(old_indexes.size());
+  for (const QModelIndex& old_index : old_indexes) {
+    new_indexes.append(index(new_row_of[old_index.row()], old_index.column()));
+  }
+  changePersistentIndexList(old_indexes, new_indexes);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int ClipListModel::RowOfClip(qint64 clip_id) const {
+  const auto found = std::find_if(rows_.begin(), rows_.end(),
+                                  [clip_id](const ClipRow& row) { return row.id == clip_id; });
+  return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+}
+
+}  // namespace scrapwell

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QLocale>
+#include <vector>
+
+#include "store/clip_date_parser.h"
+
+namespace scrapwell {
+
+// Columns of the clip list; the last one holds the clip id and is never shown.
+enum ClipListColumn {
+  kNameColumn = 0,
+  kSizeColumn,
+  kDateColumn,
+  kWindowColumn,
+  kTypeColumn,
+  kUrlColumn,
+  kHotkeyColumn,
+  kClipIdColumn,
+  kClipListColumnCount
+};
+
+// Positions of the row icons in the shared image list.
+inline constexpr int kClipIcon = 8;
+inline constexpr int kBitmapClipIcon = 9;
+inline constexpr int kUrlClipIcon = 10;
+inline constexpr int kDropFilesClipIcon = 16;
+inline constexpr int kMetafileClipIcon = 17;
+
+// One clip as the list shows it: the CLIPDATA values, nothing of the payload.
+// Cells that are cheap to derive (date text, hotkey text, icon) are made when
+// drawn, so a fill of a large category only copies what the query returns.
+struct ClipRow {
+  qint64 id = 0;
+  QString name;
+  QString size;  // as stored
+  // The stored date, parsed; when it does not parse, `unparsed_date` keeps the
+  // stored text, which is then shown as it is.
+  ClipMoment date;
+  QString unparsed_date;
+  QString window;
+  QString type;
+  QString url;
+  QString hotkey_chars;
+};
+
+// The row icon: a clip with an address shows the address icon whatever its type.
+int ClipRowIcon(const ClipRow& row);
+// The text of a cell as the list shows it.
+QString ClipCellText(const ClipRow& row, int column, const QLocale& locale);
+
+// The rows of the clip list as a table for the list's view.
+class ClipListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit ClipListModel(QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  const ClipRow& Row(int row) const { return rows_[row]; }
+  const std::vector<ClipRow>& rows() const { return rows_; }
+  // Replaces every row.
+  void SetRows(std::vector<ClipRow> rows);
+  void InsertTopRow(ClipRow row);
+  // Removes the rows at `sorted_rows` (ascending, no repeats).
+  void RemoveRows(const std::vector<int>& sorted_rows);
+  // Puts the rows in `order` (order[i] is the old index of the new row i);
+  // selections and the current row follow their clips.
+  void Reorder(const std::vector<int>& order);
+  // Row of the clip `clip_id`, or -1.
+  int RowOfClip(qint64 clip_id) const;
+
+  // Colour of cells that hold a web address; invalid when links are off.
+  void SetLinkColor(const QColor& color) { link_color_ = color; }
+  const QColor& link_color() const { return link_color_; }
+
+ private:
+  std::vector<ClipRow> rows_;
+  QLocale locale_;
+  QColor link_color_;
+  mutable QHash<int, QIcon> icons_;
+};
+
+}  // namespace scrapwell

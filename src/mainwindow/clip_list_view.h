@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QTreeView>
+#include <functional>
+
+namespace scrapwell {
+
+// The clip list's report view: whole rows, several at once, a fixed row
+// height; it tells its owner about the keys and drags the list acts on.
+class ClipListView : public QTreeView {
+  Q_OBJECT
+ public:
+  static constexpr int kRowHeight = 19;
+
+  explicit ClipListView(QWidget* parent = nullptr);
+
+  // Runs the drag of the selected rows when the user starts one; the view
+  // does not drag by itself.
+  void set_drag_handler(std::function<void()> handler) { drag_handler_ = std::move(handler); }
+
+ signals:
+  // The Delete key alone was pressed (not repeated): Shift+Del reaches the
+  // delete command through its shortcut instead, so one press deletes once.
+  void DeletePressed();
+  void EnterPressed();
+  // A key that moves the selection was released.
+  void NavigationKeyReleased();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void startDrag(Qt::DropActions supported_actions) override;
+
+ private:
+  std::function<void()> drag_handler_;
+};
+
+}  // namespace scrapwell

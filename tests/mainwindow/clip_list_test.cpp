@@ -1,0 +1,315 @@
+#include <QApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTest>
+
+#include "clip_list_fixture.h"
+#include "mainwindow/shared_images.h"
+
+namespace scrapwell {
+namespace {
+
+const char* const kTextCommands[] = {"tbReformat",     "MergeClips1",   "popMergeToFile",
+                                     "popMergeToClip", "mnuFindInClip", "mnuReplace",
+                                     "ReformatClip1",  "mnuChangeCase", "SpellcheckClip1"};
+const char* const kSelectionCommands[] = {"tbProperties",   "tbDelete",
+                                          "tbCopy",         "tbSMTP",
+                                          "mnuCut",         "mnuDel",
+                                          "mnuCopy",        "popCopyClip",
+                                          "popDeleteClip",  "popItemProperties",
+                                          "mnuProp",        "SaveAs1",
+                                          "mnuSMTP",        "Print1",
+                                          "PrintPreview1",  "PrintSelectedClips1",
+                                          "mnuProcessRules"};
+
+TEST_F(ClipListTest, FillShowsTheCategoryNewestFirstWithItsStatusText) {
+  EXPECT_EQ(model().rowCount(), 0);
+  EXPECT_EQ(window_.StatusPanelText(2), "Work - 0 items     ");
+
+  const qint64 old_clip = AddClip(work_id_, "first", kClipTypeText, {}, 12);
+  const qint64 new_clip =
+      AddClip(work_id_, "second", kClipTypeRtf, "http://example.com/a", 7, "not a date");
+  SetHotkey(new_clip, "1K");
+  AddClip(default_id_, "elsewhere");
+  list().FillClipList();
+
+  ASSERT_EQ(model().rowCount(), 2);
+  EXPECT_EQ(window_.StatusPanelText(2), "Work - 2 items     ");
+  EXPECT_EQ(Column(kNameColumn), QStringList({"second", "first"}));
+  EXPECT_EQ(Column(kSizeColumn), QStringList({"7", "12"}));
+  const QLocale locale;
+  EXPECT_EQ(Cell(1, kDateColumn), locale.toString(QDate(2011, 3, 4), QLocale::ShortFormat) + " " +
+                                      locale.toString(QTime(15, 4, 5), QLocale::ShortFormat));
+  EXPECT_EQ(Cell(0, kDateColumn), "not a date");  // shown as stored
+  EXPECT_EQ(Column(kWindowColumn), QStringList({"Editor", "Editor"}));
+  EXPECT_EQ(Column(kTypeColumn), QStringList({"RTF", "Text"}));
+  EXPECT_EQ(Column(kUrlColumn), QStringList({"http://example.com/a", ""}));
+  EXPECT_EQ(Column(kHotkeyColumn), QStringList({"CTRL-ALT-K", ""}));
+  EXPECT_EQ(Column(kClipIdColumn),
+            QStringList({QString::number(new_clip), QString::number(old_clip)}));
+  EXPECT_TRUE(window_.lstDetails->isColumnHidden(kClipIdColumn));
+  EXPECT_EQ(model().headerData(kUrlColumn, Qt::Horizontal, Qt::DisplayRole).toString(), "URL");
+}
+
+TEST_F(ClipListTest, RowIconFollowsTypeAndAddress) {
+  AddClip(work_id_, "text");
+  AddClip(work_id_, "picture", kClipTypeBitmap);
+  AddClip(work_id_, "files", kClipTypeDropFiles);
+  AddClip(work_id_, "drawing", " Metafile ");
+  AddClip(work_id_, "picture from a page", kClipTypeBitmap, "http://example.com/p.png");
+  list().FillClipList();
+  std::vector<int> icons;
+  for (const ClipRow& row : model().rows()) icons.push_back(ClipRowIcon(row));
+  EXPECT_EQ(icons, std::vector<int>({kUrlClipIcon, kMetafileClipIcon, kDropFilesClipIcon,
+                                     kBitmapClipIcon, kClipIcon}));
+  EXPECT_FALSE(model().index(0, kNameColumn).data(Qt::DecorationRole).isNull());
+}
+
+TEST_F(ClipListTest, HotkeyItemsOnlyListsClipsWithAHotkey) {
+  SetHotkey(AddClip(work_id_, "with"), "F5");
+  SetHotkey(AddClip(work_id_, "empty"), "");
+  SetHotkey(AddClip(work_id_, "absent"), QVariant());
+  window_.Action("mnuHKs")->trigger();
+  EXPECT_EQ(Column(kNameColumn), QStringList({"with"}));
+  EXPECT_EQ(Cell(0, kHotkeyColumn), "F5-");
+  EXPECT_EQ(window_.StatusPanelText(2), "Work - 1 items     ");
+  window_.Action("mnuHKs")->trigger();
+  EXPECT_EQ(model().rowCount(), 3);
+}
+
+TEST_F(ClipListTest, SelectingACategoryFillsTheListUnlessTheListIsQuiet) {
+  AddClip(work_id_, "work clip");
+  Show(trash_id_);
+  EXPECT_EQ(window_.StatusPanelText(2), "Trash - 0 items     ");
+  window_.state().list_quiet = true;
+  Show(work_id_);
+  EXPECT_EQ(window_.StatusPanelText(2), "Trash - 0 items     ");
+  window_.state().list_quiet = false;
+  Show(trash_id_);
+  Show(work_id_);
+  EXPECT_EQ(Column(kNameColumn), QStringList({"work clip"}));
+}
+
+TEST_F(ClipListTest, HeaderClicksFlipOrKeepTheDirection) {
+  AddClip(work_id_, "b", kClipTypeText, {}, 10);
+  AddClip(work_id_, "a", kClipTypeText, {}, 9);
+  AddClip(work_id_, "C", kClipTypeText, {}, 100);
+  list().FillClipList();
+  QHeaderView* header = window_.lstDetails->header();
+
+  // The name column is the sort column from the start, so the first click flips it.
+  emit header->sectionClicked(kNameColumn);
+  EXPECT_EQ(Column(kNameColumn), QStringList({"C", "b", "a"}));
+  emit header->sectionClicked(kNameColumn);
+  EXPECT_EQ(Column(kNameColumn), QStringList({"a", "b", "C"}));
+  // Another column keeps the direction; sizes compare as numbers.
+  emit header->sectionClicked(kSizeColumn);
+  EXPECT_EQ(Column(kSizeColumn), QStringList({"9", "10", "100"}));
+  emit header->sectionClicked(kSizeColumn);
+  EXPECT_EQ(Column(kSizeColumn), QStringList({"100", "10", "9"}));
+  EXPECT_EQ(window_.state().last_shown_row, -1);
+}
+
+TEST_F(ClipListTest, DateSortReadsTheStoredDates) {
+  const qint64 late = AddClip(work_id_, "late", kClipTypeText, {}, 1, "01/02/2011 09:00:00");
+  AddClip(work_id_, "early", kClipTypeText, {}, 1, "12/31/2010 11:59:59 PM");
+  AddClip(work_id_, "undated", kClipTypeText, {}, 1, "garbage");
+  AddClip(work_id_, "middle", kClipTypeText, {}, 1, "01/01/2011 10:00:00");
+  list().FillClipList();
+  emit window_.lstDetails->header()->sectionClicked(kDateColumn);  // ascending
+  EXPECT_EQ(Column(kNameColumn), QStringList({"undated", "early", "middle", "late"}));
+
+  // The stored value counts, not what the list read when it filled.
+  store().ExecSQL("UPDATE CLIPDATA SET Date='01/01/2009 08:00:00' WHERE ROWID=?;", {late});
+  emit window_.lstDetails->header()->sectionClicked(kDateColumn);  // descending
+  EXPECT_EQ(Column(kNameColumn), QStringList({"middle", "early", "late", "undated"}));
+}
+
+TEST_F(ClipListTest, TextSortUpperCasesAsciiAndComparesCodes) {
+  AddClip(work_id_, "\u00e9t\u00e9");
+  AddClip(work_id_, "zebra");
+  AddClip(work_id_, "Apple");
+  AddClip(work_id_, "apricot");
+  list().FillClipList();
+  emit window_.lstDetails->header()->sectionClicked(kWindowColumn);
+  emit window_.lstDetails->header()->sectionClicked(kNameColumn);  // ascending, as before
+  EXPECT_EQ(Column(kNameColumn), QStringList({"Apple", "apricot", "zebra", "\u00e9t\u00e9"}));
+}
+
+TEST_F(ClipListTest, CommandsFollowTheSelection) {
+  AddClip(work_id_, "text");
+  AddClip(work_id_, "picture", kClipTypeBitmap);
+  list().FillClipList();
+
+  SelectRows({0});  // the picture
+  for (const char* name : kSelectionCommands) EXPECT_TRUE(Enabled(name)) << name;
+  for (const char* name : kTextCommands) EXPECT_FALSE(Enabled(name)) << name;
+  EXPECT_FALSE(Enabled("mnuViewHTML"));  // no browser tab
+
+  SelectRows({1});
+  for (const char* name : kTextCommands) EXPECT_TRUE(Enabled(name)) << name;
+
+  selection().clearSelection();
+  for (const char* name : kSelectionCommands) EXPECT_FALSE(Enabled(name)) << name;
+  for (const char* name : kTextCommands) EXPECT_FALSE(Enabled(name)) << name;
+}
+
+TEST_F(ClipListTest, ClickEnablesTheAddressCommandsAndRemembersTheRow) {
+  AddClip(work_id_, "plain");
+  AddClip(work_id_, "page", kClipTypeText, "http://example.com/");
+  list().FillClipList();
+  SelectRows({0});
+  list().lstDetailsClick();
+  EXPECT_TRUE(Enabled("mnuLaunchURL"));
+  EXPECT_EQ(window_.state().last_shown_row, 0);
+  EXPECT_EQ(window_.SelectedClipId(), model().Row(0).id);
+  SelectRows({1});
+  list().lstDetailsClick();
+  EXPECT_FALSE(Enabled("tbLaunch"));
+  EXPECT_TRUE(shell_->opened_urls().isEmpty());  // "Launch URL on Select" is off
+}
+
+TEST_F(ClipListTest, DeletingInACategoryMovesToTheTrashAndInTheTrashForGood) {
+  for (const char* name : {"a", "b", "c", "d"}) AddClip(work_id_, name);
+  list().FillClipList();
+  ASSERT_FALSE(Enabled("EmptyTrash1"));
+  SelectRows({0, 1, 3});
+  window_.Action("tbDelete")->trigger();
+  EXPECT_EQ(Column(kNameColumn), QStringList({"b"}));
+  EXPECT_EQ(ClipsIn(trash_id_), 3);
+  EXPECT_TRUE(Enabled("EmptyTrash1"));
+  EXPECT_TRUE(Enabled("tbEmptyTrash"));
+  EXPECT_EQ(window_.StatusPanelText(2), "Work - 1 items     ");
+
+  Show(trash_id_);
+  ASSERT_EQ(model().rowCount(), 3);
+  list().SelectAll();
+  window_.Action("mnuDel")->trigger();
+  EXPECT_EQ(model().rowCount(), 0);
+  EXPECT_EQ(ClipsIn(trash_id_), 0);
+  SqlQuery payloads = store().Query("SELECT COUNT(*) FROM BLOBS WHERE ClipID<>?;", {0});
+  ASSERT_TRUE(payloads.Next());
+  EXPECT_EQ(payloads.Int64(0), 2);  // the welcome clip's and "b"'s
+  EXPECT_FALSE(Enabled("EmptyTrash1"));
+  EXPECT_FALSE(Enabled("tbEmptyTrash"));
+  EXPECT_FALSE(Enabled("tbDelete"));  // nothing left to select
+}
+
+TEST_F(ClipListTest, AfterDeletingTheLastRowTheFirstRowIsSelected) {
+  for (const char* name : {"a", "b", "c"}) AddClip(work_id_, name);
+  list().FillClipList();
+  SelectRows({2});
+  list().popDetDelClick();
+  EXPECT_EQ(list().SelectedRow(), 0);
+  EXPECT_EQ(selection().selectedRows().size(), 1);
+  // In the middle, the next row moves into the place and stays selected.
+  AddClip(work_id_, "d");
+  list().FillClipList();  // d c b
+  SelectRows({1});
+  list().popDetDelClick();
+  EXPECT_EQ(Column(kNameColumn), QStringList({"d", "b"}));
+  EXPECT_EQ(list().SelectedRow(), 1);
+  EXPECT_EQ(window_.state().last_shown_row, -1);
+}
+
+TEST_F(ClipListTest, OneDeleteKeyPressDeletesOnce) {
+  window_.show();  // shows the default category
+  QApplication::setActiveWindow(&window_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  Show(work_id_);
+  for (const char* name : {"a", "b", "c", "d"}) AddClip(work_id_, name);
+  list().FillClipList();
+  window_.lstDetails->setFocus();
+
+  SelectRows({0});
+  QTest::keyClick(window_.lstDetails, Qt::Key_Delete);
+  EXPECT_EQ(model().rowCount(), 3);
+  SelectRows({0});
+  QTest::keyClick(window_.lstDetails, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(model().rowCount(), 2);
+  EXPECT_EQ(ClipsIn(trash_id_), 2);
+}
+
+TEST_F(ClipListTest, DropsOnTheShownCategoryOrTheRootMoveNothing) {
+  AddClip(work_id_, "a");
+  AddClip(work_id_, "b");
+  list().FillClipList();
+  QTreeWidgetItem* root = window_.etCategories->topLevelItem(0);
+  EXPECT_FALSE(list().AcceptsDropOn(root));
+  EXPECT_FALSE(list().AcceptsDropOn(FindCategoryItem(window_.etCategories, work_id_)));
+  EXPECT_TRUE(list().AcceptsDropOn(FindCategoryItem(window_.etCategories, default_id_)));
+
+  SelectRows({0, 1});
+  list().DropOnCategory(work_id_);
+  EXPECT_EQ(model().rowCount(), 2);
+  EXPECT_EQ(ClipsIn(work_id_), 2);
+
+  SelectRows({0});
+  list().DropOnCategory(default_id_);
+  EXPECT_EQ(Column(kNameColumn), QStringList({"a"}));
+  EXPECT_EQ(ClipsIn(work_id_), 1);
+  EXPECT_EQ(window_.StatusPanelText(2), "Work - 1 items     ");
+}
+
+TEST_F(ClipListTest, AddressesOpenInTheBrowserOnlyWhenTheyAreWebAddresses) {
+  AddClip(work_id_, "page", kClipTypeText, "https://example.com/x");
+  list().FillClipList();
+  window_.Action("mnuURLOnSelect")->setChecked(true);
+  SelectRows({0});
+  list().lstDetailsClick();
+  list().lstDetailsClick();  // a click on the row already shown opens it again
+  ASSERT_EQ(shell_->opened_urls().size(), 2);
+  EXPECT_EQ(shell_->opened_urls()[0], QUrl("https://example.com/x"));
+
+  list().LaunchURL("www.example.org");
+  EXPECT_EQ(shell_->opened_urls().last(), QUrl("http://www.example.org"));
+  for (const char* address : {"file:///usr/bin/xterm", "javascript:alert(1)", "/bin/sh", "x"}) {
+    list().LaunchURL(address);
+  }
+  EXPECT_EQ(shell_->opened_urls().size(), 3);
+  EXPECT_TRUE(window_.StatusPanelText(0).startsWith("Not a web address"));
+}
+
+TEST_F(ClipListTest, WebAddressesAreDrawnInTheLinkColourUnlessLinksAreOff) {
+  AddClip(work_id_, "http://example.com", kClipTypeText, "http://example.com");
+  window_.settings().URLColor = 0x0000FF;  // red, stored as 0x00BBGGRR
+  list().FillClipList();
+  EXPECT_EQ(model().index(0, kUrlColumn).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_TRUE(model().index(0, kSizeColumn).data(Qt::ForegroundRole).isNull());
+  window_.settings().DisableURLs = "1";
+  list().FillClipList();
+  EXPECT_TRUE(model().index(0, kUrlColumn).data(Qt::ForegroundRole).isNull());
+}
+
+TEST_F(ClipListTest, EmptyingTheShownTrashEmptiesTheList) {
+  AddClip(trash_id_, "old");
+  Show(trash_id_);
+  window_.EnableEmptyTrash(true);
+  ASSERT_EQ(model().rowCount(), 1);
+  window_.EmptyTrash1Click();
+  EXPECT_EQ(model().rowCount(), 0);
+  EXPECT_EQ(window_.StatusPanelText(2), "Trash - 0 items     ");
+}
+
+TEST_F(ClipListTest, ANewClipGoesOnTopAndTheShownRowFollowsIt) {
+  AddClip(work_id_, "old");
+  list().FillClipList();
+  SelectRows({0});
+  list().lstDetailsClick();
+  EXPECT_EQ(list().InsertClipAtTop(AddClip(work_id_, "new")), 0);
+  EXPECT_EQ(Column(kNameColumn), QStringList({"new", "old"}));
+  EXPECT_EQ(window_.state().last_shown_row, 1);
+  EXPECT_EQ(window_.StatusPanelText(2), "Work - 2 items     ");
+  EXPECT_EQ(list().InsertClipAtTop(987654), -1);
+}
+
+TEST_F(ClipListTest, StartUpShowsTheDefaultCategoryWithItsFirstClipSelected) {
+  window_.FormShow();
+  EXPECT_EQ(window_.CurrentCategoryId(), default_id_);
+  ASSERT_EQ(model().rowCount(), 1);  // the welcome clip
+  EXPECT_EQ(list().SelectedRow(), 0);
+  EXPECT_EQ(window_.state().last_shown_row, 0);
+}
+
+}  // namespace
+}  // namespace scrapwell
