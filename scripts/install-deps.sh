@@ -13,8 +13,8 @@ PACKAGES=(
   libjpeg62-turbo-dev libemf2svg-dev
   # spell checking of the clip editor
   libhunspell-dev hunspell-en-us
-  # the X11 clipboard (XFixes owner changes)
-  libxcb-xfixes0-dev
+  # the X11 clipboard (XFixes owner changes); the capture sound
+  libxcb-xfixes0-dev libcanberra-dev
   # run: the icon theme the menus and toolbar fall back on
   adwaita-icon-theme
   # tests (unrtf: an RTF reader that is not ours; clang: the libFuzzer targets in fuzz/)
