@@ -49,12 +49,21 @@ TEST(FakeChainTest, JoiningSendsDrawClipboardAndReturnsFormerHead) {
   EXPECT_EQ(monitor.Chain(), (QList<WindowId>{FakeClipboardMonitor::kApplicationWindow, other}));
 }
 
-TEST(FakeChainTest, ChangesReachEveryViewerOnlyWhenForwarded) {
+// The program at the head of a chain of two foreign viewers.
+class ThreeViewerChainTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    last = monitor.AddForeignViewer();
+    middle = monitor.AddForeignViewer();
+    program.Join();
+  }
+
   FakeClipboardMonitor monitor;
-  const WindowId last = monitor.AddForeignViewer();
-  const WindowId middle = monitor.AddForeignViewer();
-  ChainViewer program(monitor);
-  program.Join();
+  WindowId last = 0, middle = 0;
+  ChainViewer program{monitor};
+};
+
+TEST_F(ThreeViewerChainTest, ChangesReachEveryViewerOnlyWhenForwarded) {
   monitor.ClipboardChanged();
   EXPECT_EQ(program.draws, 2);
   EXPECT_EQ(monitor.DrawClipboardCount(middle), 2);
@@ -67,12 +76,7 @@ TEST(FakeChainTest, ChangesReachEveryViewerOnlyWhenForwarded) {
   EXPECT_EQ(monitor.lost_messages(), 0);
 }
 
-TEST(FakeChainTest, NextViewerLeavingHandsOverItsSuccessor) {
-  FakeClipboardMonitor monitor;
-  const WindowId last = monitor.AddForeignViewer();
-  const WindowId middle = monitor.AddForeignViewer();
-  ChainViewer program(monitor);
-  program.Join();
+TEST_F(ThreeViewerChainTest, NextViewerLeavingHandsOverItsSuccessor) {
   monitor.RemoveForeignViewer(middle);
   EXPECT_EQ(program.chain_changes, 1);
   EXPECT_EQ(program.next, last);
@@ -81,12 +85,7 @@ TEST(FakeChainTest, NextViewerLeavingHandsOverItsSuccessor) {
   EXPECT_EQ(monitor.Chain(), (QList<WindowId>{FakeClipboardMonitor::kApplicationWindow, last}));
 }
 
-TEST(FakeChainTest, ViewerFurtherDownLeavingIsForwardedToIt) {
-  FakeClipboardMonitor monitor;
-  const WindowId last = monitor.AddForeignViewer();
-  const WindowId middle = monitor.AddForeignViewer();
-  ChainViewer program(monitor);
-  program.Join();
+TEST_F(ThreeViewerChainTest, ViewerFurtherDownLeavingIsForwardedToIt) {
   monitor.RemoveForeignViewer(last);
   EXPECT_EQ(program.next, middle);
   EXPECT_EQ(monitor.ChangeCbChainCount(middle), 1);

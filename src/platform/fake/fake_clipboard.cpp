@@ -49,34 +49,26 @@ bool FakeClipboard::IsFormatAvailable(ClipboardFormat format) const {
   return false;
 }
 
-std::optional<QByteArray> FakeClipboard::ReadHtmlFormat() {
-  const Copy* copy = Current();
-  return copy ? IfOpen(copy->html_format) : std::nullopt;
-}
+std::optional<QByteArray> FakeClipboard::ReadHtmlFormat() { return Read(&Copy::html_format); }
 
 std::optional<QByteArray> FakeClipboard::ReadRichText() {
-  const Copy* copy = Current();
-  return copy ? IfOpen(copy->content.rich_text) : std::nullopt;
+  return Read(&Copy::content, &ClipboardContent::rich_text);
 }
 
 std::optional<QString> FakeClipboard::ReadUnicodeText() {
-  const Copy* copy = Current();
-  return copy ? IfOpen(copy->content.unicode_text) : std::nullopt;
+  return Read(&Copy::content, &ClipboardContent::unicode_text);
 }
 
 std::optional<QByteArray> FakeClipboard::ReadBitmap() {
-  const Copy* copy = Current();
-  return copy ? IfOpen(copy->content.bitmap) : std::nullopt;
+  return Read(&Copy::content, &ClipboardContent::bitmap);
 }
 
 std::optional<QByteArray> FakeClipboard::ReadMetafile() {
-  const Copy* copy = Current();
-  return copy ? IfOpen(copy->content.metafile) : std::nullopt;
+  return Read(&Copy::content, &ClipboardContent::metafile);
 }
 
 std::optional<QStringList> FakeClipboard::ReadFileDropList() {
-  const Copy* copy = Current();
-  return copy ? IfOpen(copy->content.file_drop_list) : std::nullopt;
+  return Read(&Copy::content, &ClipboardContent::file_drop_list);
 }
 
 bool FakeClipboard::IsMarkedSecret() const {

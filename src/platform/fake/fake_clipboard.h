@@ -51,9 +51,17 @@ class FakeClipboard : public Clipboard {
 
  private:
   const Copy* Current() const;
+  // The current change's value of one format, when the clipboard is open.
   template <typename T>
-  std::optional<T> IfOpen(const std::optional<T>& value) const {
-    return open_ ? value : std::nullopt;
+  std::optional<T> Read(std::optional<T> Copy::*field) const {
+    const Copy* copy = Current();
+    return copy && open_ ? copy->*field : std::nullopt;
+  }
+  template <typename T>
+  std::optional<T> Read(ClipboardContent Copy::*content,
+                        std::optional<T> ClipboardContent::*field) const {
+    const Copy* copy = Current();
+    return copy && open_ ? (copy->*content).*field : std::nullopt;
   }
 
   FakeClipboardMonitor* monitor_;

@@ -92,20 +92,20 @@ QList<WindowId> FakeClipboardMonitor::Chain() const {
   return chain;
 }
 
+const FakeClipboardMonitor::Viewer* FakeClipboardMonitor::FindViewer(WindowId viewer) const {
+  if (auto found = foreign_.find(viewer); found != foreign_.end()) return &found->second;
+  if (auto gone = departed_.find(viewer); gone != departed_.end()) return &gone->second;
+  return nullptr;
+}
+
 int FakeClipboardMonitor::DrawClipboardCount(WindowId viewer) const {
-  if (auto found = foreign_.find(viewer); found != foreign_.end()) {
-    return found->second.draw_clipboard;
-  }
-  auto gone = departed_.find(viewer);
-  return gone == departed_.end() ? 0 : gone->second.draw_clipboard;
+  const Viewer* found = FindViewer(viewer);
+  return found ? found->draw_clipboard : 0;
 }
 
 int FakeClipboardMonitor::ChangeCbChainCount(WindowId viewer) const {
-  if (auto found = foreign_.find(viewer); found != foreign_.end()) {
-    return found->second.change_cb_chain;
-  }
-  auto gone = departed_.find(viewer);
-  return gone == departed_.end() ? 0 : gone->second.change_cb_chain;
+  const Viewer* found = FindViewer(viewer);
+  return found ? found->change_cb_chain : 0;
 }
 
 void FakeClipboardMonitor::DeliverToProgram(std::function<void()> delivery) {

@@ -74,6 +74,8 @@ class FakeClipboardMonitor : public ClipboardMonitor {
     int change_cb_chain = 0;
   };
 
+  // A viewer still in the chain or one that has left it.
+  const Viewer* FindViewer(WindowId viewer) const;
   void DeliverToProgram(std::function<void()> delivery);
   void SendDrawClipboardTo(WindowId window);
   void SendChangeCbChainTo(WindowId window, WindowId removed, WindowId successor);
