@@ -7,13 +7,19 @@
 #include "app/error_guard.h"
 #include "app/startup.h"
 #include "app/termination_signals.h"
+#include "capture/clipboard_capture.h"
 #include "mainwindow/tfrm_main.h"
 #include "mainwindow/theme_icon.h"
 #include "platform/x11/autostart_registry.h"
+#include "platform/x11/canberra_sound.h"
 #include "platform/x11/desktop_shell.h"
 #include "platform/x11/ini_registry.h"
 #include "platform/x11/local_socket_instance.h"
+#include "platform/x11/no_dde_browser_address_source.h"
 #include "platform/x11/sodium_data_protection.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_clipboard_monitor.h"
+#include "platform/x11/x11_window_system.h"
 
 using namespace scrapwell;
 
@@ -82,6 +88,19 @@ int main(int argc, char** argv) {
   environment.registry = &registry;
   environment.protection = protection.get();
   environment.arguments = QApplication::arguments().mid(1);
+  // What clip capture runs on: the X desktop's clipboard and windows.
+  X11ClipboardMonitor clipboard_monitor;
+  X11Clipboard clipboard(&clipboard_monitor);
+  X11WindowSystem window_system;
+  NoDdeBrowserAddressSource browser_address;
+  CanberraSound sound;
+  CapturePlatform capture_platform;
+  capture_platform.monitor = &clipboard_monitor;
+  capture_platform.clipboard = &clipboard;
+  capture_platform.windows = &window_system;
+  capture_platform.browser_address = &browser_address;
+  capture_platform.sound = &sound;
+  environment.capture_platform = &capture_platform;
 
   std::unique_ptr<TfrmMain> window = StartMainWindow(environment);
 

@@ -44,6 +44,7 @@ std::unique_ptr<TfrmMain> StartMainWindow(const StartupEnvironment& environment,
     return ResolveDataFolder(*environment.shell, *environment.registry, environment.arguments);
   };
   services.registry = environment.registry;
+  services.capture_platform = environment.capture_platform;
   services.shell = environment.shell;
   services.protection = environment.protection;
   services.upgrade_progress = &upgrade_window;

@@ -7,6 +7,7 @@
 
 namespace scrapwell {
 
+struct CapturePlatform;
 class DataProtection;
 class Registry;
 class Shell;
@@ -17,6 +18,8 @@ struct StartupEnvironment {
   const Shell* shell = nullptr;
   Registry* registry = nullptr;
   DataProtection* protection = nullptr;
+  // What clip capture runs on; may be null (nothing is captured).
+  const CapturePlatform* capture_platform = nullptr;
   // Command-line arguments without the program path.
   QStringList arguments;
 };

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "capture/clipboard_capture.h"
 #include "clips/clip_commands.h"
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_list.h"
@@ -175,6 +176,10 @@ void TfrmMain::ConnectCommands() {
   connect(Action("HelpContents1"), &QAction::triggered, this, &TfrmMain::HelpContents1Click);
   connect(Action("tbHelp"), &QAction::triggered, this, &TfrmMain::HelpContents1Click);
   connect(Action("About1"), &QAction::triggered, this, &TfrmMain::About1Click);
+  connect(Action("mnuCapOn"), &QAction::triggered, this, &TfrmMain::mnuCapOnClick);
+  connect(Action("mnuAppend"), &QAction::triggered, this, &TfrmMain::mnuAppendClick);
+  connect(Action("ReconnecttoClipboardChain1"), &QAction::triggered, this,
+          &TfrmMain::ReconnecttoClipboardChain1Click);
   auto* help_key = new QShortcut(QKeySequence::HelpContents, this);
   connect(help_key, &QShortcut::activated, this, &TfrmMain::HelpContents1Click);
 }
@@ -220,18 +225,13 @@ void TfrmMain::FormCreate(const StartupServices& services) {
   SetSplashProgress(10);
   PurgeClips(*store_, QDateTime::currentDateTime());
   LoadCategoryTree();
-  // The clipboard is watched as a listener, never through a viewer chain, so
-  // reconnecting to a chain has no meaning here.
-  Action("ReconnecttoClipboardChain1")->setVisible(false);
-  Action("ReconnectSeparator1")->setVisible(false);
-  // (clipboard listener and window hook: with capture)
+  StartCapture(services.capture_platform);
   // The hint handler is event(); the activation handler is live from here on.
   message_handler_installed_ = true;
   // (per-clip hotkeys: with hotkeys)
   state_.first_activation = true;
   state_.list_quiet = false;
   state_.clip_dragging = false;
-  // (browser window title for page addresses: with capture)
   SetSplashProgress(90);
   // (editor drop target: with the clip editor)
   state_.full_pane_view = false;
@@ -397,7 +397,9 @@ void TfrmMain::FormActivate() {
 
 void TfrmMain::FormCloseQuery() {
   message_handler_installed_ = false;
-  // (leave the clipboard: with capture)
+  // No change is captured from here on.
+  if (capture_) capture_->Stop();
+  capture_.reset();
   Timer1->stop();
   state_.list_quiet = true;
   // (unregister hotkeys: with hotkeys)
@@ -490,6 +492,62 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   FormClose();
   emit Closed();
   if (failure) std::rethrow_exception(failure);
+}
+
+// Capture starts after the category tree is loaded, so that new clips find
+// their category, and before anything else can write the clipboard.
+void TfrmMain::StartCapture(const CapturePlatform* platform) {
+  bool chain = false;
+  if (platform && platform->monitor && platform->clipboard && platform->windows && registry_) {
+    ClipboardCapture::Window window{state_,        settings_,  *store_, *edit_cache_,
+                                    *image_cache_, *registry_, *Timer1};
+    // The application window of other systems is this main window here.
+    window.main_window = [this] { return WindowId(winId()); };
+    // (the web browser tab's visibility and page address: with the browser tab)
+    window.browser_visible = [] { return false; };
+    window.default_cat_id = [this] { return categories_.default_cat_id.toLongLong(); };
+    window.stored = [this](const CaptureOutcome& outcome) { ShowCapturedClip(outcome); };
+    window.process_events = [] { QCoreApplication::processEvents(); };
+    capture_ = std::make_unique<ClipboardCapture>(*platform, std::move(window));
+    chain = capture_->Start() == NotificationMode::kChain;
+    Timer1->start();
+  }
+  // Reconnecting has a meaning only in a viewer chain.
+  Action("ReconnecttoClipboardChain1")->setVisible(chain);
+  Action("ReconnectSeparator1")->setVisible(chain);
+}
+
+// A new clip of the category on screen goes on top of the clip list.
+void TfrmMain::ShowCapturedClip(const CaptureOutcome& outcome) {
+  if (outcome.clip.category_id != CurrentCategoryId()) return;
+  // Appended text went into a clip that is listed already.
+  if (outcome.added.inserted) {
+    clip_list_->InsertClipAtTop(outcome.added.clip_id);
+    clip_list_->DeselectAllClips();
+  }
+  // (with the web browser tab showing, the new clip's page loads there: with
+  // the browser tab)
+  // The viewer reloads even when the top row was shown before (appended text).
+  state_.last_shown_row = -1;
+  clip_list_->DeselectAllClips();
+  clip_list_->ShowFirstClip();
+}
+
+void TfrmMain::mnuCapOnClick() {
+  SetCaptureSwitch(state_, *store_, !state_.capture_on);
+  // The tray menu's item shows the same switch.
+  for (const char* name : {"mnuCapOn", "popCapOn"}) {
+    if (QAction* item = Action(name)) item->setChecked(state_.capture_on);
+  }
+}
+
+void TfrmMain::mnuAppendClick() {
+  state_.append_mode = !state_.append_mode;
+  Action("mnuAppend")->setChecked(state_.append_mode);
+}
+
+void TfrmMain::ReconnecttoClipboardChain1Click() {
+  if (capture_) capture_->Reconnect();
 }
 
 }  // namespace scrapwell

@@ -23,6 +23,9 @@ namespace scrapwell {
 
 class ClipList;
 class ClipStore;
+class ClipboardCapture;
+struct CaptureOutcome;
+struct CapturePlatform;
 class DataProtection;
 class EditCache;
 class ImageCache;
@@ -35,6 +38,9 @@ struct StartupServices {
   // Chooses the data folder (and may record it in the registry).
   std::function<QString()> resolve_data_folder;
   const Registry* registry = nullptr;
+  // Clipboard, windows, browser address and sound for clip capture; may be
+  // null (nothing is captured).
+  const CapturePlatform* capture_platform = nullptr;
   // Opens clip addresses; may be null (they are then not opened).
   const Shell* shell = nullptr;
   // Protects the stored SMTP password; may be null (the password is then
@@ -101,6 +107,13 @@ class TfrmMain : public QMainWindow {
   void EnableEmptyTrash(bool enabled);
   void HelpContents1Click();
   void About1Click();
+  // Capture commands: the capture switch (main and tray menu), append mode
+  // and rejoining the clipboard viewer chain.
+  void mnuCapOnClick();
+  void mnuAppendClick();
+  void ReconnecttoClipboardChain1Click();
+  // The running capture; null before start-up and after the close.
+  ClipboardCapture* capture() { return capture_.get(); }
   // The about box's text: version, start count and copies made.
   QString AboutText() const;
 
@@ -180,6 +193,9 @@ class TfrmMain : public QMainWindow {
   bool message_handler_installed_ = false;
   bool shown_once_ = false;
   bool closed_ = false;
+  std::unique_ptr<ClipboardCapture> capture_;
+  void StartCapture(const CapturePlatform* platform);
+  void ShowCapturedClip(const CaptureOutcome& outcome);
 };
 
 }  // namespace scrapwell
