@@ -92,12 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OfferedTextTest, DecodesEachEncodingBrowsersUse) {
   auto le = QStringEncoder(QStringEncoder::Utf16LE);
-  EXPECT_EQ(SourceUrlFromTarget(QByteArray(le(QString("https://x.example/p\n")))),
-            "https://x.example/p");
-  EXPECT_EQ(SourceUrlFromTarget("https://y.example/q"), "https://y.example/q");
-  EXPECT_EQ(SourceUrlFromTarget(QByteArray("https://z.example/\r\nTitle\0", 26)),
-            "https://z.example/");
+  // Firefox: UTF-16, page address then title; non-Latin addresses too.
+  EXPECT_EQ(SourceUrlFromTarget("text/x-moz-url-priv",
+                                QByteArray(le(QString("https://例え.example/パス\nTitle")))),
+            "https://例え.example/パス");
+  EXPECT_EQ(SourceUrlFromTarget("text/x-moz-url-priv", Utf16WithBom("https://b.example/")),
+            "https://b.example/");
+  // Chromium: UTF-8.
+  EXPECT_EQ(SourceUrlFromTarget("chromium/x-source-url", "https://y.example/ü"),
+            "https://y.example/ü");
+  EXPECT_EQ(
+      SourceUrlFromTarget("chromium/x-source-url", QByteArray("https://z.example/\r\nTitle\0", 26)),
+      "https://z.example/");
   EXPECT_EQ(DecodeOfferedText(Utf16WithBom("ä")), "ä");
+  EXPECT_EQ(DecodeOfferedText(QByteArray(le(QString("<b>x</b>")))), "<b>x</b>");
 }
 
 struct UriCase {

@@ -37,8 +37,15 @@ QString DecodeOfferedText(const QByteArray& bytes) {
   return text;
 }
 
-QString SourceUrlFromTarget(const QByteArray& bytes) {
-  const QString text = DecodeOfferedText(bytes);
+QString SourceUrlFromTarget(const QByteArray& target, const QByteArray& bytes) {
+  QString text;
+  if (target == "text/x-moz-url-priv" && !bytes.startsWith("\xFF\xFE") &&
+      !bytes.startsWith("\xFE\xFF") && bytes.size() % 2 == 0) {
+    auto decode = QStringDecoder(QStringDecoder::Utf16LE);
+    text = decode(bytes);
+  } else {
+    text = DecodeOfferedText(bytes);
+  }
   return text.section(QRegularExpression("[\r\n]"), 0, 0).trimmed();
 }
 

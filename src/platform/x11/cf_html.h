@@ -25,8 +25,9 @@ QByteArray BuildCfHtml(const QByteArray& html, const QString& source_url);
 // address target comes). Trailing NULs are dropped.
 QString DecodeOfferedText(const QByteArray& bytes);
 
-// The page address from a browser's source-address target
-// (text/x-moz-url-priv, chromium/x-source-url): its first line, trimmed.
-QString SourceUrlFromTarget(const QByteArray& bytes);
+// The page address from a browser's source-address target: its first line,
+// trimmed. Firefox's text/x-moz-url-priv is UTF-16 (little-endian unless a
+// byte-order mark says otherwise), Chromium's chromium/x-source-url UTF-8.
+QString SourceUrlFromTarget(const QByteArray& target, const QByteArray& bytes);
 
 }  // namespace scrapwell

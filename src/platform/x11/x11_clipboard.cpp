@@ -70,8 +70,14 @@ bool X11Clipboard::IsFormatAvailable(ClipboardFormat format) const {
 std::optional<QByteArray> X11Clipboard::ReadHtmlFormat() {
   const std::optional<QByteArray> html = FetchedIfOpen(SelectionFetcher::HtmlTargets());
   if (!html) return std::nullopt;
-  const std::optional<QByteArray> source = Fetched(SelectionFetcher::SourceUrlTargets());
-  return BuildCfHtml(*html, source ? SourceUrlFromTarget(*source) : QString());
+  QString source_url;
+  for (const QByteArray& target : SelectionFetcher::SourceUrlTargets()) {
+    if (const std::optional<QByteArray> source = Fetched({target})) {
+      source_url = SourceUrlFromTarget(target, *source);
+      break;
+    }
+  }
+  return BuildCfHtml(*html, source_url);
 }
 
 std::optional<QByteArray> X11Clipboard::ReadRichText() {
