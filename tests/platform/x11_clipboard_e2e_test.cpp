@@ -142,6 +142,26 @@ TEST_F(X11ClipboardTest, PlainTextFromXclip) {
   EXPECT_GT(seen.sequence, 0u);
 }
 
+TEST_F(X11ClipboardTest, WhatTheClipboardHeldBeforeStartingIsNotReported) {
+  XclipOwn("UTF8_STRING", "before");
+  ASSERT_TRUE(WaitForChanges(1));
+  X11ClipboardMonitor late(test::Desktop()->display());
+  int updates = 0;
+  QObject::connect(&late, &ClipboardMonitor::clipboardUpdate, [&] { ++updates; });
+  ASSERT_TRUE(late.AddClipboardFormatListener());
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(updates, 0);
+  XclipOwn("UTF8_STRING", "after");
+  timer.restart();
+  while (updates == 0 && timer.elapsed() < 3000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(late.SequenceNumber(), 1u);
+}
+
 qsizetype HeaderField(const QByteArray& block, const char* name) {
   const QRegularExpression field(QString("%1:(\\d+)\r\n").arg(name));
   const QRegularExpressionMatch match = field.match(QString::fromLatin1(block));
