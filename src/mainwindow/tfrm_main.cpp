@@ -27,6 +27,7 @@
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_view.h"
+#include "mainwindow/clip_viewer.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/theme_icon.h"
 #include "picture/image_cache.h"
@@ -88,9 +89,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   BuildStatusBar();
   CatPop = BuildCategoryPopup(*this);
   DetPop = BuildClipListPopup(*this);
-  // The viewer's pop-up gets its items with the clip editor and image view.
   ViewerPop = new QMenu(this);
   ViewerPop->setObjectName("ViewerPop");
+  // The viewer fills the tabs and the pop-up menu.
+  viewer_ = std::make_unique<ClipViewer>(*this);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
@@ -220,7 +222,7 @@ void TfrmMain::FormCreate(const StartupServices& services) {
   state_.self_write = false;
   if (settings_.StartMin != "1") {
     ApplyWindowLayout();
-    // (viewer re-layout: with the clip editor)
+    viewer_->RePosition();
   }
   SetSplashProgress(10);
   PurgeClips(*store_, QDateTime::currentDateTime());
@@ -233,7 +235,8 @@ void TfrmMain::FormCreate(const StartupServices& services) {
   state_.list_quiet = false;
   state_.clip_dragging = false;
   SetSplashProgress(90);
-  // (editor drop target: with the clip editor)
+  // The editor's own text drag and drop is all it takes; no other drop
+  // target is attached to it.
   state_.full_pane_view = false;
   // (editor toolbar's font-name box: with the clip editor)
   SetSplashProgress(100);
@@ -257,6 +260,7 @@ void TfrmMain::ApplySettingsToControls() {
   SetStatusPanelText(1, settings_.flash_paste ? "FlashPaste On" : "FlashPaste Off");
   state_.capture_on = !settings_.capture_off;
   Action("mnuCapOn")->setChecked(state_.capture_on);
+  viewer_->ApplySettings();
 }
 
 int TfrmMain::LayoutSetting(const QString& name, int default_value) const {
@@ -351,8 +355,7 @@ qint64 TfrmMain::CurrentCategoryId() const { return CategoryIdOf(etCategories->c
 
 qint64 TfrmMain::SelectedClipId() const { return clip_list_->SelectedClipId(); }
 
-// Until the viewer exists there is nothing to show a clip in.
-void TfrmMain::ShowSelectedClip() {}
+void TfrmMain::ShowSelectedClip() { viewer_->ShowSelectedClip(); }
 
 void TfrmMain::SetasDefault1Click() {
   const qint64 id = CurrentCategoryId();
@@ -388,7 +391,7 @@ void TfrmMain::FormActivate() {
   if (settings_.StartMin == "1") {
     // (hide to the tray first: with the tray; until then the window stays up)
     ApplyWindowLayout();
-    // (viewer re-layout: with the clip editor)
+    viewer_->RePosition();
   }
   // (tray icon shown: with the tray)
   state_.first_activation = false;
@@ -405,7 +408,8 @@ void TfrmMain::FormCloseQuery() {
   // (unregister hotkeys: with hotkeys)
   if (!store_) return;
   SaveCategoryTree();
-  // (leave the full-pane view so the normal layout is saved: with the editor)
+  // The normal layout is the one saved.
+  if (state_.full_pane_view) viewer_->FullPane();
   SaveWindowLayout();
   QFile::remove(QDir(state_.data_folder).filePath("bak.tmp"));
   SaveStartCount(*store_, settings_);

@@ -26,6 +26,7 @@ class ClipStore;
 class ClipboardCapture;
 struct CaptureOutcome;
 struct CapturePlatform;
+class ClipViewer;
 class DataProtection;
 class EditCache;
 class ImageCache;
@@ -98,6 +99,7 @@ class TfrmMain : public QMainWindow {
   // Shows the clip of the selected list row in the viewer. (Owned by the
   // viewer; the list calls it.)
   void ShowSelectedClip();
+  ClipViewer& viewer() { return *viewer_; }
 
   // Commands of this window's own.
   void mnuExitClick();
@@ -138,6 +140,8 @@ class TfrmMain : public QMainWindow {
     show_message_ = std::move(show);
   }
   void set_question_box(std::function<bool(const QString&)> ask) { ask_yes_no_ = std::move(ask); }
+  // Shows an information message through the seam above.
+  void ShowMessage(const QString& text) { show_message_(text); }
 
   // Controls, named as the rest of the program refers to them.
   QToolBar* ToolBar1 = nullptr;
@@ -186,6 +190,9 @@ class TfrmMain : public QMainWindow {
   std::function<void(int)> splash_progress_;
   QString help_file_;
   std::function<bool(const QUrl&)> open_url_;
+  // Declared after the store and the buffers: it goes first, so the
+  // editor's last focus change finds nothing to write back to.
+  std::unique_ptr<ClipViewer> viewer_;
   const Shell* shell_ = nullptr;
   ClipList* clip_list_ = nullptr;
   QList<QLabel*> status_panels_;

@@ -1,0 +1,129 @@
+// Showing a clip in the viewer after a row click: a 1 MB rich-text clip in
+// the editor (with live spelling on, as by default) and a 1920 x 1080
+// picture in the image view, until the window has painted and is free again.
+// Run: build/release/bench/mainwindow/bench_viewer
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "mainwindow/clip_viewer.h"
+#include "mainwindow/tfrm_main.h"
+#include "picture/image_cache.h"
+#include "platform/fake/fake_registry.h"
+#include "richtext/rtf_writer.h"
+#include "store/clip_records.h"
+#include "store/clip_store.h"
+
+namespace scrapwell {
+namespace {
+
+// About 1 MB of RTF: prose in paragraphs, some words bold or italic, a few
+// misspelt, so the live spelling has real work.
+QByteArray MegabyteRtf() {
+  static const QStringList words = {
+      "the",     "clipboard", "keeps",    "every", "copy",    "and",      "shows", "it",
+      "again",   "whenever",  "you",      "need",  "text",    "pictures", "files", "recieve",
+      "managed", "quickly",   "category", "wich",  "history", "search",   "paste", "window"};
+  QTextDocument document;
+  QTextCursor cursor(&document);
+  QTextCharFormat plain;
+  plain.setFontFamilies(QStringList{"Arial"});
+  plain.setFontPointSize(10);
+  QTextCharFormat bold = plain;
+  bold.setFontWeight(QFont::Bold);
+  QTextCharFormat italic = plain;
+  italic.setFontItalic(true);
+  QByteArray rtf;
+  for (int word = 0;; ++word) {
+    cursor.insertText(words[(word * 7 + word / 24) % words.size()] + " ",
+                      word % 5 == 0 ? bold : (word % 7 == 0 ? italic : plain));
+    if (word % 18 == 17) cursor.insertBlock();
+    if (word % 4096 == 4095) {
+      rtf = WriteRtf(document);
+      if (rtf.size() >= 1024 * 1024) return rtf;
+    }
+  }
+}
+
+QByteArray FullHdBitmap() {
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
+  }
+  ImageCache cache;
+  cache.SetBitmap(image);
+  return cache.SaveBitmap();
+}
+
+// The main window on a fresh data folder with the two clips and a small one
+// to show between rounds, so every round loads its clip anew.
+struct ViewerWindow {
+  ViewerWindow() {
+    StartupServices services;
+    services.resolve_data_folder = [this] { return folder.path(); };
+    services.registry = &registry;
+    window.FormCreate(services);
+    ClipRecord record;
+    record.category_id = 1;
+    record.name = "clip";
+    record.type = kClipTypeRtf;
+    rich_id = InsertClip(*window.store(), record, MegabyteRtf());
+    record.type = kClipTypeBitmap;
+    picture_id = InsertClip(*window.store(), record, FullHdBitmap());
+    record.type = kClipTypeText;
+    small_id = InsertClip(*window.store(), record, "small");
+    window.resize(1024, 768);
+    window.show();
+    QApplication::processEvents();
+  }
+  QTemporaryDir folder;
+  FakeRegistry registry;
+  TfrmMain window;
+  qint64 rich_id = 0;
+  qint64 picture_id = 0;
+  qint64 small_id = 0;
+};
+
+ViewerWindow& Window() {
+  static ViewerWindow* window = new ViewerWindow;
+  return *window;
+}
+
+void ShowClip(benchmark::State& state, qint64 ViewerWindow::*clip) {
+  ViewerWindow& window = Window();
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.window.viewer().ShowClip(window.small_id);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    window.window.viewer().ShowClip(window.*clip);
+    // Layout, painting and the deferred spelling of the paragraphs on screen run here.
+    QApplication::processEvents();
+  }
+}
+
+void BM_ShowRichTextClipOf1MB(benchmark::State& state) { ShowClip(state, &ViewerWindow::rich_id); }
+BENCHMARK(BM_ShowRichTextClipOf1MB)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ShowFullHdPictureClip(benchmark::State& state) {
+  ShowClip(state, &ViewerWindow::picture_id);
+}
+BENCHMARK(BM_ShowFullHdPictureClip)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace scrapwell
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,64 @@
+#include "mainwindow/clip_editor.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QTextBlock>
+
+#include "richtext/text_transforms.h"
+
+namespace scrapwell {
+
+ClipEditor::ClipEditor(QWidget* parent) : QTextEdit(parent) {
+  setObjectName("EditView");
+  setAcceptRichText(true);
+  setTabChangesFocus(false);
+  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
+}
+
+void ClipEditor::focusInEvent(QFocusEvent* event) {
+  QTextEdit::focusInEvent(event);
+  emit FocusEntered();
+}
+
+void ClipEditor::focusOutEvent(QFocusEvent* event) {
+  QTextEdit::focusOutEvent(event);
+  if (event->reason() != Qt::PopupFocusReason) emit FocusLeft();
+}
+
+void ClipEditor::EditViewMouseMove(const QPoint& position) {
+  const QTextCursor at = cursorForPosition(position);
+  const QTextBlock line = at.block();
+  const LinkSpan link = FindLinkInLine(line.text());
+  // The nearest cursor position lies right of the character under the
+  // mouse when the mouse is on that character's right half.
+  const QRect caret = cursorRect(at);
+  const qsizetype column = at.position() - line.position() - (position.x() < caret.left() ? 1 : 0);
+  const bool over_line = position.y() >= caret.top() && position.y() <= caret.bottom();
+  if (link.IsValid() && over_line && link.Contains(column)) {
+    link_under_mouse_ = line.text().mid(link.start, link.end - link.start);
+    viewport()->setCursor(Qt::PointingHandCursor);
+  } else {
+    ClearLinkPointer();
+  }
+}
+
+void ClipEditor::ClearLinkPointer() {
+  link_under_mouse_.clear();
+  viewport()->setCursor(Qt::IBeamCursor);
+}
+
+void ClipEditor::mouseMoveEvent(QMouseEvent* event) {
+  QTextEdit::mouseMoveEvent(event);
+  EditViewMouseMove(event->position().toPoint());
+}
+
+void ClipEditor::mousePressEvent(QMouseEvent* event) {
+  if (!link_under_mouse_.isEmpty() && open_link_) {
+    open_link_(link_under_mouse_);
+    return;
+  }
+  QTextEdit::mousePressEvent(event);
+}
+
+}  // namespace scrapwell

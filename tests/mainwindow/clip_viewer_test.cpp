@@ -1,0 +1,498 @@
+#include "mainwindow/clip_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include "mainwindow/clip_editor.h"
+#include "mainwindow/edit_bar.h"
+#include "mainwindow/find_replace_dialog.h"
+#include "mainwindow/image_view.h"
+#include "mainwindow/spell_check_dialog.h"
+#include "mainwindow/tfrm_main.h"
+#include "picture/image_cache.h"
+#include "platform/fake/fake_registry.h"
+#include "richtext/edit_cache.h"
+#include "richtext/rtf_writer.h"
+#include "richtext/spell_checker.h"
+#include "store/clip_records.h"
+#include "store/clip_store.h"
+#include "support/temp_folder.h"
+
+namespace scrapwell {
+namespace {
+
+QByteArray Fixture(const QString& name) {
+  QFile file(qEnvironmentVariable("SCRAPWELL_FIXTURES") + "/" + name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray BitmapOf(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  ImageCache cache;
+  cache.SetBitmap(image);
+  return cache.SaveBitmap();
+}
+
+// The main window started on a fresh data folder; messages are collected.
+class ClipViewerTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    StartupServices services;
+    services.resolve_data_folder = [this] { return folder(); };
+    services.registry = &registry_;
+    window_.set_message_box([this](const QString& text) { messages_.append(text); });
+    window_.FormCreate(services);
+  }
+
+  ClipViewer& viewer() { return window_.viewer(); }
+  ClipStore& store() { return *window_.store(); }
+  QTextDocument& document() { return *viewer().EditView->document(); }
+
+  qint64 AddClip(const QString& type, const QByteArray& payload, const QString& notes = {}) {
+    ClipRecord record;
+    record.category_id = 1;
+    record.name = "clip";
+    record.size = payload.size();
+    record.type = type;
+    const qint64 id = InsertClip(store(), record, payload);
+    if (!notes.isNull()) SetClipNotes(store(), id, notes);
+    return id;
+  }
+  QString Column(qint64 id, const char* column) {
+    SqlQuery query = store().Query("SELECT SIZE, TYPE, NOTES FROM CLIPDATA WHERE ROWID=?", {id});
+    if (!query.Next()) return "<no row>";
+    return query.Text(ColumnByName(query, column));
+  }
+  bool Enabled(const char* name) {
+    QAction* action = window_.ViewerPop->findChild<QAction*>(name);
+    return (action ? action : window_.Action(name))->isEnabled();
+  }
+  void SetEditorText(const QString& text) {
+    viewer().EditView->setPlainText(text);
+    viewer().EditView->moveCursor(QTextCursor::Start);
+  }
+  void Select(int start, int end) {
+    QTextCursor cursor = viewer().EditView->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    viewer().EditView->setTextCursor(cursor);
+  }
+
+  FakeRegistry registry_;
+  TfrmMain window_;
+  QStringList messages_;
+};
+
+const char* const kTextCommands[] = {"Format1",       "mnuChangeCase",   "popChangeCase",
+                                     "ReformatClip1", "Undo1",           "mnuPaste",
+                                     "popPaste",      "SpellcheckClip1", "tbSpellCheck"};
+
+TEST_F(ClipViewerTest, PictureClipDisablesTheTextCommandsAndATextClipEnablesThemAgain) {
+  const QByteArray metafile = Fixture("picture/drawing.emf");
+  ASSERT_FALSE(metafile.isEmpty());
+  const qint64 picture = AddClip(kClipTypeMetafile, metafile, "about the drawing");
+  const qint64 text = AddClip(kClipTypeText, "plain words");
+
+  viewer().ShowClip(picture);
+  EXPECT_TRUE(viewer().ImageShowing());
+  EXPECT_TRUE(viewer().EditView->isHidden());
+  EXPECT_TRUE(viewer().EditBar->isHidden());
+  EXPECT_FALSE(viewer().ImageView->picture().isNull());
+  for (const char* name : kTextCommands) EXPECT_FALSE(Enabled(name)) << name;
+  EXPECT_FALSE(Enabled("tbFont"));
+  EXPECT_FALSE(Enabled("tbReformat"));
+  EXPECT_TRUE(Enabled("mnuProp"));
+  EXPECT_EQ(viewer().memoComments->toPlainText(), "about the drawing");
+  EXPECT_EQ(window_.tc1->currentIndex(), 0);
+
+  viewer().ShowClip(text);
+  EXPECT_FALSE(viewer().ImageShowing());
+  EXPECT_FALSE(viewer().EditView->isHidden());
+  EXPECT_EQ(document().toPlainText(), "plain words");
+  for (const char* name : kTextCommands) EXPECT_TRUE(Enabled(name)) << name;
+  EXPECT_TRUE(Enabled("tbReformat"));
+  // Without the browser tab there is no HTML view.
+  EXPECT_FALSE(Enabled("mnuViewHTML"));
+  EXPECT_FALSE(Enabled("popViewHTML"));
+  EXPECT_EQ(viewer().memoComments->toPlainText(), "");
+
+  viewer().ShowClip(0);
+  EXPECT_FALSE(Enabled("mnuProp"));
+}
+
+TEST_F(ClipViewerTest, APayloadThatIsNoPictureLeavesTheImageAsItWas) {
+  const qint64 good = AddClip(kClipTypeBitmap, BitmapOf(40, 30));
+  const qint64 bad = AddClip(kClipTypeBitmap, "not a bitmap");
+  viewer().ShowClip(good);
+  viewer().ShowClip(bad);
+  EXPECT_TRUE(messages_.isEmpty());
+  EXPECT_EQ(viewer().ImageView->picture().size(), QSize(40, 30));
+}
+
+TEST_F(ClipViewerTest, LeavingTheEditorWritesTheClipBackAsRichTextEvenUnchanged) {
+  const qint64 id = AddClip(kClipTypeText, "hello there");
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  viewer().ShowClip(id);
+  viewer().EditView->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(window_.state().editor_has_focus);
+
+  window_.etCategories->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(window_.state().editor_has_focus);
+  const QByteArray stored = store().LoadClipPayload(id);
+  EXPECT_TRUE(stored.startsWith("{\\rtf"));
+  EXPECT_EQ(stored, WriteRtf(document()));
+  EXPECT_EQ(Column(id, "SIZE").toLongLong(), stored.size());
+  EXPECT_EQ(Column(id, "TYPE"), "Text");
+}
+
+TEST_F(ClipViewerTest, TextAlreadyInTheHiddenBufferCountsAsUnchanged) {
+  const qint64 id = AddClip(kClipTypeText, "same text");
+  viewer().ShowClip(id);
+  window_.edit_cache().SetText("same text");
+  viewer().EditViewExit();
+  EXPECT_EQ(store().LoadClipPayload(id), "same text");
+  // An empty editor is always written.
+  SetEditorText("");
+  window_.edit_cache().SetText("");
+  viewer().EditViewExit();
+  EXPECT_TRUE(store().LoadClipPayload(id).startsWith("{\\rtf"));
+}
+
+TEST_F(ClipViewerTest, DropFilesBecomeTextOnlyWhenALineIsNoExistingPath) {
+  const QString first = PathOf("one.txt");
+  const QString second = PathOf("two.txt");
+  WriteFile(first, "1");
+  WriteFile(second, "2");
+  struct Row {
+    QString edited;
+    QString type;
+  };
+  const QList<Row> rows = {
+      {first + "\n" + second, "Drop Files"},
+      {first + "\n" + PathOf("missing.txt"), "Text"},
+      {"just words\n" + second, "Text"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.edited.toStdString());
+    const qint64 id = AddClip(kClipTypeDropFiles, (first + "\r\n" + second).toUtf8());
+    QSignalSpy changed(&viewer(), &ClipViewer::ClipTypeChanged);
+    viewer().ShowClip(id);
+    SetEditorText(row.edited);
+    viewer().EditViewExit();
+    EXPECT_EQ(Column(id, "TYPE"), row.type);
+    EXPECT_EQ(changed.count(), row.type == "Text" ? 1 : 0);
+    if (!changed.isEmpty()) {
+      EXPECT_EQ(changed.first().value(0).toLongLong(), id);
+      EXPECT_EQ(changed.first().value(1).toString(), "Text");
+    }
+  }
+}
+
+TEST_F(ClipViewerTest, NothingIsWrittenWithoutAShownTextClip) {
+  const qint64 picture = AddClip(kClipTypeBitmap, BitmapOf(10, 10));
+  viewer().ShowClip(picture);
+  viewer().EditViewExit();
+  EXPECT_EQ(Column(picture, "TYPE"), "Bitmap");
+  const qint64 text = AddClip(kClipTypeText, "kept");
+  viewer().ShowClip(text);
+  viewer().ShowClip(0);  // the selection went away
+  SetEditorText("typed into nothing");
+  viewer().EditViewExit();
+  EXPECT_EQ(store().LoadClipPayload(text), "kept");
+}
+
+TEST_F(ClipViewerTest, CommentsAreWrittenBackWhenTheMemoIsLeftEvenEmpty) {
+  const qint64 id = AddClip(kClipTypeText, "text", "old note");
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  viewer().ShowClip(id);
+  viewer().ToggleClipComments1Click();
+  EXPECT_EQ(window_.tc1->currentIndex(), 1);
+  EXPECT_TRUE(viewer().EditBar->isHidden());
+  EXPECT_FALSE(Enabled("tbFont"));
+  EXPECT_FALSE(Enabled("mnuFont"));
+
+  viewer().memoComments->setFocus();
+  viewer().memoComments->setPlainText("first line\nsecond line");
+  window_.etCategories->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(Column(id, "NOTES"), "first line\r\nsecond line");
+
+  viewer().memoComments->clear();
+  viewer().memoCommentsExit();
+  EXPECT_EQ(Column(id, "NOTES"), "");
+  SqlQuery is_null = store().Query("SELECT NOTES IS NULL FROM CLIPDATA WHERE ROWID=?", {id});
+  ASSERT_TRUE(is_null.Next());
+  EXPECT_EQ(is_null.Int64(0), 0);
+
+  viewer().ToggleClipComments1Click();
+  EXPECT_EQ(window_.tc1->currentIndex(), 0);
+  EXPECT_FALSE(viewer().EditBar->isHidden());
+}
+
+TEST_F(ClipViewerTest, ReformatCanBeUndoneFromTheBackupFileOnce) {
+  const qint64 id = AddClip(kClipTypeText, "a   b\n c");
+  viewer().ShowClip(id);
+  viewer().Format1Click();
+  EXPECT_EQ(document().toPlainText(), "a b c");
+  const QString backup = PathOf("bak.tmp");
+  EXPECT_TRUE(QFile::exists(backup));
+  EXPECT_TRUE(viewer().reformat_undo_available());
+
+  window_.ViewerPop->findChild<QAction*>("Undo1")->trigger();
+  EXPECT_EQ(document().toPlainText(), "a   b\n c");
+  EXPECT_FALSE(QFile::exists(backup));
+  EXPECT_FALSE(viewer().reformat_undo_available());
+}
+
+TEST_F(ClipViewerTest, TypingAfterReformatLeavesTheUndoToTheEditor) {
+  viewer().ShowClip(AddClip(kClipTypeText, "x  y"));
+  viewer().Format1Click();
+  viewer().EditView->moveCursor(QTextCursor::End);
+  viewer().EditView->insertPlainText("z");
+  EXPECT_FALSE(viewer().reformat_undo_available());
+  viewer().Undo1Click();
+  EXPECT_EQ(document().toPlainText(), "x y");
+  // Showing a clip starts a fresh undo history.
+  viewer().ShowClip(AddClip(kClipTypeText, "other"));
+  viewer().mnuUndoClick();
+  EXPECT_EQ(document().toPlainText(), "other");
+}
+
+TEST_F(ClipViewerTest, CaseChangesWorkOnTheSelectionOrTheWholeText) {
+  viewer().ShowClip(AddClip(kClipTypeText, "HELLO wORLD"));
+  window_.Action("MixedCase1")->trigger();
+  EXPECT_EQ(document().toPlainText(), "Hello World");
+
+  Select(6, 11);
+  window_.ViewerPop->findChild<QAction*>("ToggleCase2")->trigger();
+  EXPECT_EQ(document().toPlainText(), "Hello wORLD");
+  EXPECT_EQ(viewer().EditView->textCursor().selectedText(), "wORLD");
+
+  window_.Action("UpperCase1")->trigger();
+  EXPECT_EQ(document().toPlainText(), "Hello WORLD");
+  viewer().EditView->moveCursor(QTextCursor::Start);
+  window_.Action("LowerCase1")->trigger();
+  EXPECT_EQ(document().toPlainText(), "hello world");
+}
+
+TEST_F(ClipViewerTest, FindSelectsTheNextMatchAndAtTheEndSaysSoAndGoesToTheTop) {
+  viewer().ShowClip(AddClip(kClipTypeText, "one two one two"));
+  viewer().EditView->moveCursor(QTextCursor::End);
+  EXPECT_FALSE(viewer().FindNext("three", {}));
+  EXPECT_EQ(messages_, QStringList({"End of document reached."}));
+  EXPECT_EQ(viewer().EditView->textCursor().position(), 0);
+
+  EXPECT_TRUE(viewer().FindNext("two", {}));
+  EXPECT_EQ(viewer().EditView->textCursor().selectionStart(), 4);
+  EXPECT_TRUE(viewer().FindNext("two", {}));
+  EXPECT_EQ(viewer().EditView->textCursor().selectionStart(), 12);
+  EXPECT_FALSE(viewer().FindNext("TWO", QTextDocument::FindCaseSensitively));
+  EXPECT_EQ(messages_.size(), 2);
+}
+
+TEST_F(ClipViewerTest, ReplaceAllRunsUntilTheEndOfTheDocument) {
+  viewer().ShowClip(AddClip(kClipTypeText, "cat, cat and a catalog"));
+  viewer().ReplaceAll("cat", "dog", QTextDocument::FindWholeWords);
+  EXPECT_EQ(document().toPlainText(), "dog, dog and a catalog");
+  EXPECT_EQ(messages_, QStringList({"End of document reached."}));
+  // Replacing with a text that holds the search text still ends.
+  viewer().EditView->moveCursor(QTextCursor::Start);
+  viewer().ReplaceAll("dog", "dogdog", {});
+  EXPECT_EQ(document().toPlainText(), "dogdog, dogdog and a catalog");
+}
+
+TEST_F(ClipViewerTest, ReplaceDialogStartsWithTheSelectedText) {
+  viewer().ShowClip(AddClip(kClipTypeText, "alpha beta"));
+  Select(6, 10);
+  window_.Action("mnuReplace")->trigger();
+  EXPECT_EQ(viewer().ReplaceDialog1->FindText(), "beta");
+  EXPECT_TRUE(viewer().ReplaceDialog1->isVisible());
+  viewer().ReplaceDialog1->close();
+}
+
+TEST(ScaleImageToViewTest, ShrinksByWholePercentsAndCentres) {
+  EXPECT_EQ(ScaleImageToView({2000, 1000}, {510, 300}), QRect(2, 22, 500, 250));
+  // A picture that fits keeps its size and is centred.
+  EXPECT_EQ(ScaleImageToView({100, 50}, {510, 300}), QRect(202, 122, 100, 50));
+  // The first percentage that fits, not the exact ratio.
+  EXPECT_EQ(ScaleImageToView({1000, 1000}, {310, 210}), QRect(52, 2, 200, 200));
+  // A view smaller than the margins stops at 1 %.
+  EXPECT_EQ(ScaleImageToView({300, 300}, {5, 5}).size(), QSize(3, 3));
+}
+
+TEST_F(ClipViewerTest, ScaleModeShowsThePictureWholeInTheView) {
+  store().SetSetting("ImageScale", "1");
+  window_.LoadSettings();
+  ImageScrollView& view = *viewer().ImageView;
+  ASSERT_EQ(view.mode(), ImageScaleMode::ScaleToFit);
+  view.setParent(nullptr);  // sized by the test, not by the window's layout
+  const int frame = view.frameWidth();
+  view.resize(510 + 2 * frame, 300 + 2 * frame);
+  view.show();
+  view.SetPicture(QImage(2000, 1000, QImage::Format_RGB32));
+  EXPECT_EQ(view.viewport()->size(), QSize(510, 300));
+  EXPECT_EQ(view.ImageViewer->geometry(), QRect(2, 22, 500, 250));
+
+  view.SetMode(ImageScaleMode::Stretch);
+  EXPECT_EQ(view.ImageViewer->geometry(), QRect(0, 0, 510, 300));
+  view.SetMode(ImageScaleMode::ActualSize);
+  EXPECT_EQ(view.ImageViewer->geometry(), QRect(0, 0, 2000, 1000));
+  view.setParent(window_.tc1->widget(0));
+}
+
+TEST_F(ClipViewerTest, SpellCheckFindsTheMisspeltWordAndChangesIt) {
+  viewer().ShowClip(AddClip(kClipTypeText, "This sentense has one mistake."));
+  ASSERT_NE(viewer().spell_checker(), nullptr);
+  QStringList seen;
+  viewer().set_spell_dialog([&](SpellCheckSession& session) {
+    seen << session.word();
+    EXPECT_TRUE(session.Suggestions().contains("sentence"));
+    EXPECT_EQ(viewer().EditView->textCursor().selectedText(), "sentense");
+    session.Change("sentence");
+    EXPECT_FALSE(session.Next());
+  });
+  window_.Action("SpellcheckClip1")->trigger();
+  EXPECT_EQ(seen, QStringList({"sentense"}));
+  EXPECT_EQ(document().toPlainText(), "This sentence has one mistake.");
+
+  // Nothing left to find: the check says it is done at once.
+  viewer().tbSpellClick();
+  EXPECT_EQ(messages_.last(), "The spelling check is complete.");
+  EXPECT_EQ(seen.size(), 1);
+}
+
+TEST_F(ClipViewerTest, SpellCheckIgnoresAndAddsWords) {
+  viewer().ShowClip(AddClip(kClipTypeText, "zorbl qwxy zorbl qwxy"));
+  SpellCheckSession session(*viewer().EditView, *viewer().spell_checker());
+  ASSERT_TRUE(session.Next());
+  EXPECT_EQ(session.word(), "zorbl");
+  session.IgnoreAll();
+  ASSERT_TRUE(session.Next());
+  EXPECT_EQ(session.word(), "qwxy");
+  session.Add();
+  EXPECT_FALSE(session.Next());
+  EXPECT_TRUE(ReadFile(PathOf("personal.dic")).contains("qwxy"));
+}
+
+TEST_F(ClipViewerTest, LiveSpellingUnderlinesMisspeltWordsWhenSwitchedOn) {
+  const auto underlined = [this] {
+    QStringList words;
+    const QTextBlock block = document().firstBlock();
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+      if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline) {
+        words << block.text().mid(range.start, range.length);
+      }
+    }
+    return words;
+  };
+  store().SetSetting("livespelling", "1");
+  window_.LoadSettings();
+  viewer().ShowClip(AddClip(kClipTypeText, "good wrnog words"));
+  QApplication::processEvents();
+  EXPECT_EQ(underlined(), QStringList({"wrnog"}));
+  // The underline is not part of the clip.
+  EXPECT_FALSE(WriteRtf(document()).contains("\\ul"));
+
+  store().SetSetting("livespelling", "0");
+  window_.LoadSettings();
+  viewer().ShowClip(AddClip(kClipTypeText, "more wrnog words"));
+  QApplication::processEvents();
+  EXPECT_TRUE(underlined().isEmpty());
+}
+
+TEST_F(ClipViewerTest, WordWrapIsStoredAndApplied) {
+  QAction* wrap = window_.ViewerPop->findChild<QAction*>("mnuWordWrap");
+  ASSERT_TRUE(wrap->isChecked());  // no setting: wrap
+  wrap->trigger();
+  EXPECT_EQ(store().GetSetting("WordWrap"), "0");
+  EXPECT_EQ(viewer().EditView->lineWrapMode(), QTextEdit::NoWrap);
+  EXPECT_EQ(viewer().EditView->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  wrap->trigger();
+  EXPECT_EQ(store().GetSetting("WordWrap"), "1");
+  EXPECT_EQ(viewer().EditView->lineWrapMode(), QTextEdit::WidgetWidth);
+  EXPECT_EQ(viewer().EditView->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(ClipViewerTest, FullPaneViewHidesTheTreeAndTheListAndGivesTheirSizesBack) {
+  window_.resize(800, 600);
+  window_.show();
+  QApplication::processEvents();
+  window_.Splitter1->setSizes({150, 650});
+  window_.HSplit->setSizes({200, 350});
+  window_.Action("FullPaneView1")->trigger();
+  EXPECT_TRUE(window_.state().full_pane_view);
+  EXPECT_TRUE(window_.Action("FullPaneView1")->isChecked());
+  EXPECT_FALSE(window_.etCategories->isVisible());
+  EXPECT_FALSE(window_.lstDetails->isVisible());
+  viewer().EditBar->FullViewButton->trigger();
+  EXPECT_FALSE(window_.state().full_pane_view);
+  EXPECT_TRUE(window_.etCategories->isVisible());
+  EXPECT_EQ(window_.Splitter1->sizes().value(0), 150);
+  EXPECT_EQ(window_.HSplit->sizes().value(0), 200);
+}
+
+TEST_F(ClipViewerTest, EditingToolbarFollowsTheSelectionAndFormatsIt) {
+  viewer().ShowClip(AddClip(kClipTypeText, "plain words"));
+  EditToolBar& bar = *viewer().EditBar;
+  EXPECT_FALSE(bar.CopyButton->isEnabled());
+  Select(0, 5);
+  EXPECT_TRUE(bar.CopyButton->isEnabled());
+  EXPECT_FALSE(bar.BoldButton->isChecked());
+  bar.BoldButton->trigger();
+  EXPECT_EQ(document().firstBlock().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+  Select(7, 8);
+  EXPECT_FALSE(bar.BoldButton->isChecked());
+  Select(1, 2);
+  EXPECT_TRUE(bar.BoldButton->isChecked());
+  bar.CentreAlign->trigger();
+  EXPECT_TRUE(document().firstBlock().blockFormat().alignment() & Qt::AlignHCenter);
+  bar.BulletsButton->trigger();
+  EXPECT_NE(document().firstBlock().textList(), nullptr);
+  bar.BulletsButton->trigger();
+  EXPECT_EQ(document().firstBlock().textList(), nullptr);
+}
+
+TEST_F(ClipViewerTest, ALinkInTheEditorShowsTheHandAndOpensOnClick) {
+  QStringList opened;
+  viewer().set_link_opener([&](const QString& address) { opened << address; });
+  window_.resize(800, 600);
+  window_.show();
+  viewer().ShowClip(AddClip(kClipTypeText, "go to http://example.org/page now"));
+  QApplication::processEvents();
+  ClipEditor& editor = *viewer().EditView;
+  QTextCursor at(&document());
+  at.setPosition(12);  // inside the address
+  const QPoint over_link = editor.cursorRect(at).center() + QPoint(2, 0);
+  editor.EditViewMouseMove(over_link);
+  EXPECT_EQ(editor.link_under_mouse(), "http://example.org/page");
+  EXPECT_EQ(editor.viewport()->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, over_link);
+  EXPECT_EQ(opened, QStringList({"http://example.org/page"}));
+
+  at.setPosition(1);
+  editor.EditViewMouseMove(editor.cursorRect(at).center() + QPoint(2, 0));
+  EXPECT_TRUE(editor.link_under_mouse().isEmpty());
+  EXPECT_EQ(editor.viewport()->cursor().shape(), Qt::IBeamCursor);
+}
+
+}  // namespace
+}  // namespace scrapwell
