@@ -1,0 +1,119 @@
+// From a clipboard change to the committed clip, in process: the hook and the
+// capture on the fake clipboard, a real clip store in a temporary folder.
+// Wall time per iteration is change-to-commit; CPU time is per captured copy.
+// peak_rss_MB is the process's peak so far: run one case per process to read
+// it for that case, e.g. --benchmark_filter=BM_CaptureText/1048576.
+// Run: build/release/bench/capture/bench_capture
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "../richtext/gui_bench_main.h"
+#include "capture/browser_poll.h"
+#include "capture/clipboard_hook.h"
+#include "mainwindow/main_state.h"
+#include "picture/image_cache.h"
+#include "platform/fake/fake_browser_address_source.h"
+#include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_clipboard_monitor.h"
+#include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_sound.h"
+#include "platform/fake/fake_window_system.h"
+#include "richtext/edit_cache.h"
+#include "store/clip_store.h"
+#include "store/schema.h"
+#include "store/settings.h"
+
+namespace {
+
+using namespace scrapwell;
+
+class BenchCapture {
+ public:
+  BenchCapture() {
+    store_ = std::make_unique<ClipStore>(dir_.filePath("scrapwell.db3"));
+    CreateOrUpgradeSchema(*store_, nullptr);
+    windows_.set_foreground(windows_.Add({0, "Editor"}));
+    ClipboardHook::Services services{monitor_, windows_, state_, timer_};
+    services.capture = [this](const CaptureRequest& request) {
+      CaptureServices capture{clipboard_, windows_,    registry_,    poll_,  sound_,
+                              *store_,    edit_cache_, image_cache_, state_, settings_};
+      capture.default_cat_id = 1;
+      capture.pass_on = [this] { hook_->PassOn(); };
+      stored_ += CaptureClip(capture, request).stored ? 1 : 0;
+    };
+    hook_ = std::make_unique<ClipboardHook>(std::move(services));
+    hook_->Start();
+  }
+  // Another program copies; returns when the change is stored (or not).
+  void Copy(const FakeClipboard::Copy& copy) { clipboard_.Put(copy); }
+  int stored() const { return stored_; }
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<ClipStore> store_;
+  FakeClipboardMonitor monitor_;
+  FakeClipboard clipboard_{&monitor_};
+  FakeWindowSystem windows_;
+  FakeRegistry registry_;
+  FakeBrowserAddressSource browser_;
+  FakeSound sound_;
+  BrowserPoll poll_{windows_, &browser_, "Microsoft Internet Explorer"};
+  EditCache edit_cache_;
+  ImageCache image_cache_;
+  MainState state_;
+  Settings settings_;
+  QTimer timer_;
+  std::unique_ptr<ClipboardHook> hook_;
+  int stored_ = 0;
+};
+
+void ReportMemory(benchmark::State& state) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_CaptureText(benchmark::State& state) {
+  BenchCapture bench;
+  const QString body = QString("x").repeated(state.range(0));
+  int n = 0;
+  for (auto _ : state) {
+    FakeClipboard::Copy copy;
+    // Every copy differs, so none is a duplicate.
+    copy.content.unicode_text = QString::number(++n) + body;
+    bench.Copy(copy);
+  }
+  if (bench.stored() != n) state.SkipWithError("a copy was not stored");
+  ReportMemory(state);
+}
+BENCHMARK(BM_CaptureText)->Arg(1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
+
+void BM_CapturePicture(benchmark::State& state) {
+  BenchCapture bench;
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  image.fill(Qt::darkBlue);
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  FakeClipboard::Copy copy;
+  copy.content.bitmap = bmp;
+  int n = 0;
+  for (auto _ : state) {
+    bench.Copy(copy);
+    ++n;
+  }
+  if (bench.stored() != n) state.SkipWithError("a copy was not stored");
+  ReportMemory(state);
+}
+BENCHMARK(BM_CapturePicture)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+SCRAPWELL_GUI_BENCHMARK_MAIN();

@@ -1,0 +1,263 @@
+// Copies made by other X11 programs become clips of the real program.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <csignal>
+
+#include "e2e/desktop_session.h"
+
+namespace scrapwell::e2e {
+namespace {
+
+QString OwnerTool() { return CLIPBOARD_OWNER_TOOL; }
+
+// A plain top-level window of another program, put in front so that copies
+// made meanwhile come from it.
+class ForeignWindow {
+ public:
+  ForeignWindow(const QString& display, const QString& title) {
+    c_ = xcb_connect(display.toUtf8().constData(), nullptr);
+    if (xcb_connection_has_error(c_)) return;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    window_ = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 300, 200, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    SetTitle(title);
+    xcb_map_window(c_, window_);
+    xcb_flush(c_);
+  }
+  // The program in front changes its title (another document, another page).
+  void SetTitle(const QString& title) {
+    const QByteArray name = title.toUtf8();
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        name.size(), name.constData());
+    xcb_flush(c_);
+  }
+  ~ForeignWindow() {
+    if (c_) xcb_disconnect(c_);
+  }
+  QString id() const { return QString::number(window_); }
+
+ private:
+  xcb_connection_t* c_ = nullptr;
+  xcb_window_t window_ = 0;
+};
+
+struct Clip {
+  QString name, size, date, window, type, url, notes, payload_start;
+  int payload_size = -1;
+};
+
+class CaptureTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(session_.Start()) << session_.error().toStdString(); }
+  void TearDown() override {
+    for (auto& owner : owners_) {
+      if (owner->state() != QProcess::NotRunning) owner->kill();
+      owner->waitForFinished(2000);
+    }
+    if (program_ && program_->state() != QProcess::NotRunning) {
+      kill(static_cast<pid_t>(program_->processId()), SIGTERM);
+      program_->waitForFinished(10000);
+    }
+  }
+
+  // Starts the program, waits for its window and puts `source_title`, a
+  // window of another program, in front.
+  void StartProgram(const QString& source_title = "notes.txt - Editor") {
+    program_ = session_.StartProgram();
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return !session_.MainWindowId().isEmpty(); }))
+        << "no main window";
+    source_ = std::make_unique<ForeignWindow>(session_.display(), source_title);
+    ActivateSource();
+  }
+
+  void ActivateSource() {
+    session_.Run("xdotool", {"windowactivate", "--sync", source_->id()});
+    ASSERT_TRUE(DesktopSession::WaitFor(
+        [&] { return session_.Run("xdotool", {"getactivewindow"}) == source_->id(); }));
+  }
+
+  // The captured clips (the welcome clip of a first start left out), oldest
+  // first. Read without taking a lock: a reader's lock would make the
+  // program's next write fail while copies keep coming.
+  QList<Clip> Clips() {
+    const QString out = session_.Run(
+        "sqlite3",
+        {"-separator", QString(QChar(0x1f)), "-newline", QString(QChar(0x1e)),
+         "file:" + session_.DatabasePath() + "?immutable=1",
+         "SELECT c.Name,c.Size,c.Date,c.Window,c.Type,c.URL,c.Notes,hex(substr(b.ITEM,1,2)),"
+         "length(b.ITEM) FROM CLIPDATA c LEFT JOIN BLOBS b ON b.ClipID=c.ROWID "
+         "WHERE c.Name<>'Welcome to Scrapwell' ORDER BY c.ROWID"});
+    QList<Clip> clips;
+    for (const QString& row : out.split(QChar(0x1e), Qt::SkipEmptyParts)) {
+      const QStringList f = row.split(QChar(0x1f));
+      if (f.size() < 9) continue;
+      clips.append({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8].toInt()});
+    }
+    return clips;
+  }
+
+  // Waits until `count` clips were captured; the clips then.
+  QList<Clip> WaitForClips(int count,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    QList<Clip> clips;
+    DesktopSession::WaitFor(
+        [&] {
+          clips = Clips();
+          // A clip is complete once its payload is in.
+          return clips.size() >= count && clips[count - 1].payload_size > 0;
+        },
+        timeout);
+    return clips;
+  }
+
+  // xclip owns the clipboard in the background with one target.
+  void CopyWithXclip(const QByteArray& data, const QString& target = "UTF8_STRING") {
+    const QString path = QString("%1/copy%2").arg(session_.home()).arg(++copies_);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    session_.Run("xclip", {"-selection", "clipboard", "-t", target, "-i", path});
+  }
+
+  // Our owner tool offers several targets at once, as a browser does.
+  QProcess* Own(const QStringList& arguments) {
+    owners_.push_back(std::make_unique<QProcess>());
+    QProcess* owner = owners_.back().get();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", session_.display());
+    owner->setProcessEnvironment(environment);
+    owner->start(OwnerTool(), arguments);
+    owner->waitForStarted(5000);
+    owner->waitForReadyRead(5000);
+    return owner;
+  }
+
+  DesktopSession session_;
+  std::unique_ptr<QProcess> program_;
+  std::unique_ptr<ForeignWindow> source_;
+  std::vector<std::unique_ptr<QProcess>> owners_;
+  int copies_ = 0;
+};
+
+const QRegularExpression kDateForm(R"(^\d\d/\d\d/\d{4} \S.*$)");
+
+TEST_F(CaptureTest, EveryKindOfCopyIsStoredWithItsOrigin) {
+  StartProgram();
+
+  CopyWithXclip("plain words");
+  QList<Clip> clips = WaitForClips(1);
+  ASSERT_EQ(clips.size(), 1);
+  EXPECT_EQ(clips[0].name, "plain words");
+  EXPECT_EQ(clips[0].type, "Text");
+  EXPECT_EQ(clips[0].window, "notes.txt - Editor");
+  EXPECT_TRUE(kDateForm.match(clips[0].date).hasMatch()) << clips[0].date.toStdString();
+  EXPECT_EQ(clips[0].payload_start, "7B5C");  // "{\" of an RTF document
+  EXPECT_EQ(clips[0].size, QString::number(clips[0].payload_size));
+  EXPECT_EQ(clips[0].url, "");
+
+  // The same text again is not stored a second time.
+  CopyWithXclip("plain words");
+  source_->SetTitle("Story - Web Browser");
+  Own({"text/html=<p>Some <b>news</b></p>", "chromium/x-source-url=https://news.example.org/story",
+       "UTF8_STRING=Some news"});
+  clips = WaitForClips(2);
+  ASSERT_EQ(clips.size(), 2);
+  EXPECT_EQ(clips[1].name, "Some news");
+  EXPECT_EQ(clips[1].type, "Text");
+  EXPECT_EQ(clips[1].url, "https://news.example.org/story");
+  EXPECT_TRUE(clips[1].notes.contains("<p>Some <b>news</b></p>")) << clips[1].notes.toStdString();
+  EXPECT_EQ(clips[1].window, "Story - Web Browser");
+
+  source_->SetTitle("letter.odt - Writer");
+  Own({"text/rtf={\\rtf1\\ansi \\b Dear\\b0  friend\\par}", "UTF8_STRING=Dear friend"});
+  clips = WaitForClips(3);
+  ASSERT_EQ(clips.size(), 3);
+  EXPECT_EQ(clips[2].name, "Dear friend");
+  EXPECT_EQ(clips[2].type, "RTF");
+  EXPECT_EQ(clips[2].window, "letter.odt - Writer");
+  EXPECT_EQ(clips[2].payload_start, "7B5C");
+
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(Qt::darkGreen);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  source_->SetTitle("notes.txt - Editor");
+  CopyWithXclip(png, "image/png");
+  clips = WaitForClips(4);
+  ASSERT_EQ(clips.size(), 4);
+  EXPECT_EQ(clips[3].name, "Image 64 x 48");
+  EXPECT_EQ(clips[3].type, "Bitmap");
+  EXPECT_EQ(clips[3].payload_start, "424D");  // "BM"
+  EXPECT_EQ(clips[3].size, QString::number(clips[3].payload_size));
+
+  CopyWithXclip("file:///tmp/first.txt\r\nfile:///tmp/second%20file.txt\r\n", "text/uri-list");
+  clips = WaitForClips(5);
+  ASSERT_EQ(clips.size(), 5);
+  EXPECT_EQ(clips[4].name, "/tmp/first.txt  /tmp/second file.txt  ");
+  EXPECT_EQ(clips[4].type, "Drop Files");
+  EXPECT_EQ(clips[4].window, "notes.txt - Editor");
+}
+
+TEST_F(CaptureTest, CaptureSwitchedOffStoresNothing) {
+  // The switch as the menu leaves it for the next start.
+  StartProgram();
+  kill(static_cast<pid_t>(program_->processId()), SIGTERM);
+  ASSERT_TRUE(program_->waitForFinished(10000));
+  session_.Run("sqlite3",
+               {session_.DatabasePath(), "UPDATE SETTINGS SET VALUE='1' WHERE NAME='CaptureOff'"});
+  ASSERT_EQ(session_.Setting("CaptureOff"), "1");
+  StartProgram();
+  CopyWithXclip("not kept");
+  const QList<Clip> clips = WaitForClips(1, std::chrono::seconds(2));
+  EXPECT_TRUE(clips.isEmpty()) << clips.value(0).name.toStdString();
+  EXPECT_EQ(session_.Setting("CaptureOff"), "1");
+}
+
+TEST_F(CaptureTest, AnOwnerThatNeverAnswersBlocksNeitherTheWindowNorTheNextCopy) {
+  StartProgram();
+  Own({"--hang", "UTF8_STRING=never sent"});
+  // The window still answers: a second start brings it to the front.
+  auto second = session_.StartProgram();
+  EXPECT_TRUE(second->waitForFinished(5000));
+  EXPECT_TRUE(DesktopSession::WaitFor(
+      [&] { return session_.Run("xdotool", {"getactivewindow"}) == session_.MainWindowId(); }));
+  // Copies made in the program's own window are not captured: the other
+  // program comes back to the front.
+  ActivateSource();
+  CopyWithXclip("after the hung owner");
+  const QList<Clip> clips = WaitForClips(1, std::chrono::seconds(15));
+  ASSERT_EQ(clips.size(), 1);
+  EXPECT_EQ(clips[0].name, "after the hung owner");
+}
+
+// 200 texts set by another program, 50 ms apart or each as soon as the
+// program has fetched the one before: every one becomes a clip, in order.
+class BurstTest : public CaptureTest, public testing::WithParamInterface<QStringList> {};
+
+TEST_P(BurstTest, TwoHundredTextsAreAllStoredInOrder) {
+  StartProgram("Burst - Terminal");
+  Own(QStringList{"--burst", "200", "--timeout", "30"} + GetParam());
+  const QList<Clip> clips = WaitForClips(200, std::chrono::seconds(30));
+  QStringList names;
+  for (const Clip& clip : clips) names.append(clip.name);
+  ASSERT_EQ(clips.size(), 200) << names.join(", ").toStdString();
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(clips[i].name, QString("text %1").arg(i + 1)) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pace, BurstTest,
+                         testing::Values(QStringList{"--interval", "50"},
+                                         QStringList{"--after-fetch"}));
+
+}  // namespace
+}  // namespace scrapwell::e2e
