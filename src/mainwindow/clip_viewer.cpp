@@ -250,7 +250,7 @@ void ClipViewer::SelectTab(int index) {
 void ClipViewer::ShowSelectedClip() { ShowClip(main_.SelectedClipId()); }
 
 void ClipViewer::ShowClip(qint64 clip_id) {
-  if (clip_id == 0 || main_.state().clip_dragging) {
+  if (clip_id == 0 || main_.state().clip_dragging || !main_.store()) {
     Action("mnuProp")->setEnabled(false);
     // The editor no longer stands for a clip: nothing is written back.
     shown_clip_id_ = 0;
