@@ -81,7 +81,9 @@ void ReportMemory(benchmark::State& state) {
 
 void BM_CaptureText(benchmark::State& state) {
   BenchCapture bench;
-  const QString body = QString("x").repeated(state.range(0));
+  // Ordinary lines of text, as a copied document has.
+  const QString line = "A copied line of ordinary text, as documents have.\n";
+  const QString body = line.repeated(int(state.range(0) / line.size()));
   int n = 0;
   for (auto _ : state) {
     FakeClipboard::Copy copy;

@@ -1,6 +1,5 @@
 // Copies made by other X11 programs become clips of the real program.
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -9,43 +8,12 @@
 #include <csignal>
 
 #include "e2e/desktop_session.h"
+#include "e2e/foreign_window.h"
 
 namespace scrapwell::e2e {
 namespace {
 
 QString OwnerTool() { return CLIPBOARD_OWNER_TOOL; }
-
-// A plain top-level window of another program, put in front so that copies
-// made meanwhile come from it.
-class ForeignWindow {
- public:
-  ForeignWindow(const QString& display, const QString& title) {
-    c_ = xcb_connect(display.toUtf8().constData(), nullptr);
-    if (xcb_connection_has_error(c_)) return;
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-    window_ = xcb_generate_id(c_);
-    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 300, 200, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    SetTitle(title);
-    xcb_map_window(c_, window_);
-    xcb_flush(c_);
-  }
-  // The program in front changes its title (another document, another page).
-  void SetTitle(const QString& title) {
-    const QByteArray name = title.toUtf8();
-    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        name.size(), name.constData());
-    xcb_flush(c_);
-  }
-  ~ForeignWindow() {
-    if (c_) xcb_disconnect(c_);
-  }
-  QString id() const { return QString::number(window_); }
-
- private:
-  xcb_connection_t* c_ = nullptr;
-  xcb_window_t window_ = 0;
-};
 
 struct Clip {
   QString name, size, date, window, type, url, notes, payload_start;

@@ -1,0 +1,177 @@
+// From a clipboard change to the committed row in the real program under
+// Xvfb + openbox: another X11 client takes the clipboard over with a 1 KB
+// text, a 1 MB text or a 1920 x 1080 picture, and the time runs until the
+// clip's row and payload are in the database. Also reported: the program's
+// peak memory (VmHWM) after each case and its CPU time per captured copy.
+// Run: build/release/bench/capture/bench_capture_e2e
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QThread>
+#include <csignal>
+#include <memory>
+
+#include "e2e/desktop_session.h"
+#include "e2e/foreign_window.h"
+
+namespace {
+
+using scrapwell::e2e::DesktopSession;
+using scrapwell::e2e::ForeignWindow;
+
+// The program on a private desktop with another program's window in front.
+class Desktop {
+ public:
+  bool Start() {
+    if (!session_.Start()) return false;
+    program_ = session_.StartProgram();
+    if (!DesktopSession::WaitFor([&] { return !session_.MainWindowId().isEmpty(); })) return false;
+    source_ = std::make_unique<ForeignWindow>(session_.display(), "Source - Editor");
+    session_.Run("xdotool", {"windowactivate", "--sync", source_->id()});
+    return DesktopSession::WaitFor(
+        [&] { return session_.Run("xdotool", {"getactivewindow"}) == source_->id(); });
+  }
+  ~Desktop() {
+    if (owner_) owner_->kill(), owner_->waitForFinished(2000);
+    if (program_) {
+      kill(static_cast<pid_t>(program_->processId()), SIGTERM);
+      program_->waitForFinished(10000);
+    }
+  }
+
+  // Clips with their payload in, read without a lock (as the e2e tests do).
+  int CompleteClips() {
+    sqlite3* db = nullptr;
+    const QByteArray uri = ("file:" + session_.DatabasePath() + "?immutable=1").toUtf8();
+    int count = -1;
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_stmt* statement = nullptr;
+      if (sqlite3_prepare_v2(db,
+                             "SELECT COUNT(*) FROM CLIPDATA c JOIN BLOBS b ON b.ClipID=c.ROWID "
+                             "WHERE length(b.ITEM)>0",
+                             -1, &statement, nullptr) == SQLITE_OK &&
+          sqlite3_step(statement) == SQLITE_ROW) {
+        count = sqlite3_column_int(statement, 0);
+      }
+      sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+  }
+
+  // Another program copies `data` as `target`; returns the seconds from its
+  // taking the clipboard to the committed clip (negative: never stored).
+  double CopyAndWait(const QByteArray& target, const QByteArray& data) {
+    const QString path = session_.home() + "/payload";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return -1;
+    file.write(data);
+    file.close();
+    const int before = CompleteClips();
+    if (owner_) owner_->kill(), owner_->waitForFinished(2000);
+    owner_ = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", session_.display());
+    owner_->setProcessEnvironment(environment);
+    owner_->start(CLIPBOARD_OWNER_TOOL, {QString(target) + "=@" + path});
+    // "owned 1": the clipboard changed.
+    if (!owner_->waitForReadyRead(10000)) return -1;
+    QElapsedTimer timer;
+    timer.start();
+    while (CompleteClips() <= before) {
+      if (timer.elapsed() > 20000) return -1;
+      QThread::usleep(500);
+    }
+    return timer.nsecsElapsed() / 1e9;
+  }
+
+  // Peak resident memory and CPU seconds of the program so far.
+  double PeakMegabytes() const {
+    QFile status(QString("/proc/%1/status").arg(program_->processId()));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("VmHWM:"))
+        return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return -1;
+  }
+  double CpuSeconds() const {
+    QFile stat(QString("/proc/%1/stat").arg(program_->processId()));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are fields 14 and 15 of the whole line.
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / sysconf(_SC_CLK_TCK);
+  }
+
+ private:
+  DesktopSession session_;
+  std::unique_ptr<QProcess> program_;
+  std::unique_ptr<QProcess> owner_;
+  std::unique_ptr<ForeignWindow> source_;
+};
+
+void RunCase(benchmark::State& state, const QByteArray& target,
+             const std::function<QByteArray(int)>& payload) {
+  Desktop desktop;
+  if (!desktop.Start()) {
+    state.SkipWithError("the desktop or the program did not start");
+    return;
+  }
+  const double cpu_before = desktop.CpuSeconds();
+  int copies = 0;
+  for (auto _ : state) {
+    const double seconds = desktop.CopyAndWait(target, payload(++copies));
+    if (seconds < 0) {
+      state.SkipWithError("a copy was not stored");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["peak_rss_MB"] = desktop.PeakMegabytes();
+  state.counters["cpu_ms_per_copy"] = (desktop.CpuSeconds() - cpu_before) * 1000 / copies;
+}
+
+void BM_EndToEndText(benchmark::State& state) {
+  const int size = int(state.range(0));
+  RunCase(state, "UTF8_STRING", [size](int n) {
+    // Every copy differs, so none is a duplicate.
+    // Ordinary lines of text, as a copied document has.
+    const QByteArray line = "A copied line of ordinary text, as documents have.\n";
+    return QByteArray::number(n) + line.repeated(size / line.size());
+  });
+}
+BENCHMARK(BM_EndToEndText)
+    ->Arg(1024)
+    ->Arg(1024 * 1024)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_EndToEndPicture(benchmark::State& state) {
+  QImage image(1920, 1080, QImage::Format_RGB32);
+  image.fill(Qt::darkBlue);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  RunCase(state, "image/png", [&png](int) { return png; });
+}
+BENCHMARK(BM_EndToEndPicture)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
