@@ -7,8 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -28,6 +26,7 @@
 #include "store/clip_store.h"
 #include "store/schema.h"
 #include "store/settings.h"
+#include "support/image_file.h"
 
 namespace {
 
@@ -98,14 +97,8 @@ BENCHMARK(BM_CaptureText)->Arg(1024)->Arg(1024 * 1024)->Unit(benchmark::kMillise
 
 void BM_CapturePicture(benchmark::State& state) {
   BenchCapture bench;
-  QImage image(1920, 1080, QImage::Format_RGB32);
-  image.fill(Qt::darkBlue);
-  QByteArray bmp;
-  QBuffer buffer(&bmp);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "BMP");
   FakeClipboard::Copy copy;
-  copy.content.bitmap = bmp;
+  copy.content.bitmap = SolidImageFile(1920, 1080, "BMP");
   int n = 0;
   for (auto _ : state) {
     bench.Copy(copy);

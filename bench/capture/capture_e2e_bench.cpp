@@ -7,17 +7,16 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
 #include <QThread>
 #include <csignal>
 #include <memory>
 
 #include "e2e/desktop_session.h"
 #include "e2e/foreign_window.h"
+#include "support/image_file.h"
 
 namespace {
 
@@ -155,12 +154,7 @@ BENCHMARK(BM_EndToEndText)
     ->Unit(benchmark::kMillisecond);
 
 void BM_EndToEndPicture(benchmark::State& state) {
-  QImage image(1920, 1080, QImage::Format_RGB32);
-  image.fill(Qt::darkBlue);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  const QByteArray png = SolidImageFile(1920, 1080, "PNG");
   RunCase(state, "image/png", [&png](int) { return png; });
 }
 BENCHMARK(BM_EndToEndPicture)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QBuffer>
-#include <QImage>
-
 #include "capture/browser_poll.h"
 #include "capture/clip_capture.h"
 #include "mainwindow/main_state.h"
@@ -16,6 +13,7 @@
 #include "richtext/edit_cache.h"
 #include "store/clip_test_store.h"
 #include "store/settings.h"
+#include "support/image_file.h"
 
 namespace scrapwell {
 
@@ -50,15 +48,7 @@ class CaptureFixture : public ClipStoreTestBase {
     return CopyAndCapture(copy);
   }
 
-  static QByteArray Bitmap(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-  }
+  static QByteArray Bitmap(int width, int height) { return SolidImageFile(width, height, "BMP"); }
 
   FakeClipboardMonitor monitor_;
   FakeClipboard clipboard_{&monitor_};

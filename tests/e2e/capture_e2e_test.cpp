@@ -1,14 +1,13 @@
 // Copies made by other X11 programs become clips of the real program.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
 #include <QRegularExpression>
 #include <csignal>
 
 #include "e2e/desktop_session.h"
 #include "e2e/foreign_window.h"
+#include "support/image_file.h"
 
 namespace scrapwell::e2e {
 namespace {
@@ -152,12 +151,7 @@ TEST_F(CaptureTest, EveryKindOfCopyIsStoredWithItsOrigin) {
   EXPECT_EQ(clips[2].window, "letter.odt - Writer");
   EXPECT_EQ(clips[2].payload_start, "7B5C");
 
-  QImage image(64, 48, QImage::Format_RGB32);
-  image.fill(Qt::darkGreen);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  const QByteArray png = SolidImageFile(64, 48, "PNG");
   source_->SetTitle("notes.txt - Editor");
   CopyWithXclip(png, "image/png");
   clips = WaitForClips(4);
