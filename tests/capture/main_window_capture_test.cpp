@@ -1,0 +1,115 @@
+// Capture as the main window runs it: started with the window, its menu
+// commands, and new clips on top of the list of the category on screen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "capture/clipboard_capture.h"
+#include "mainwindow/category_tree_widget.h"
+#include "mainwindow/clip_list.h"
+#include "mainwindow/clip_list_model.h"
+#include "mainwindow/tfrm_main.h"
+#include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_clipboard_monitor.h"
+#include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_shell.h"
+#include "platform/fake/fake_sound.h"
+#include "platform/fake/fake_window_system.h"
+#include "store/category_statements.h"
+#include "store/clip_store.h"
+#include "support/temp_folder.h"
+
+namespace scrapwell {
+namespace {
+
+class MainWindowCaptureTest : public TempFolderTest {
+ protected:
+  void Start(bool listener_available) {
+    monitor_.set_listener_available(listener_available);
+    windows_.set_foreground(windows_.Add({0, "notes.txt - Editor"}));
+    platform_.monitor = &monitor_;
+    platform_.clipboard = &clipboard_;
+    platform_.windows = &windows_;
+    platform_.sound = &sound_;
+    shell_ = std::make_unique<FakeShell>(folder(), folder());
+    StartupServices services;
+    services.resolve_data_folder = [this] { return folder(); };
+    services.registry = &registry_;
+    services.shell = shell_.get();
+    services.capture_platform = &platform_;
+    window_.set_message_box([](const QString&) {});
+    window_.FormCreate(services);
+    window_.FormShow();
+  }
+  void Copy(const QString& text) { clipboard_.Put({ClipboardContent{text}}); }
+  QStringList ListedNames() {
+    QStringList names;
+    for (const ClipRow& row : window_.clip_list().model().rows()) names.append(row.name);
+    return names;
+  }
+
+  FakeClipboardMonitor monitor_;
+  FakeClipboard clipboard_{&monitor_};
+  FakeWindowSystem windows_;
+  FakeSound sound_;
+  FakeRegistry registry_;
+  std::unique_ptr<FakeShell> shell_;
+  CapturePlatform platform_;
+  TfrmMain window_;
+};
+
+TEST_F(MainWindowCaptureTest, NewClipsOfTheShownCategoryGoOnTopOfTheList) {
+  Start(true);
+  EXPECT_FALSE(window_.Action("ReconnecttoClipboardChain1")->isVisible());
+  const QStringList before = ListedNames();
+  Copy("first copy");
+  Copy("second copy");
+  EXPECT_EQ(ListedNames(), QStringList({"second copy", "first copy"}) + before);
+  EXPECT_EQ(window_.SelectedClipId(), window_.clip_list().model().Row(0).id);
+  EXPECT_EQ(window_.state().copy_counter, 2);
+  EXPECT_TRUE(window_.Timer1->isActive());
+
+  // A clip of a category that is not on screen leaves the list alone.
+  const qint64 other = CreateCategory(*window_.store(), 0, "Other");
+  auto* item = new QTreeWidgetItem(window_.etCategories->topLevelItem(0), {"Other"});
+  item->setData(0, kCategoryIdRole, other);
+  window_.etCategories->setCurrentItem(item);
+  Copy("third copy");
+  EXPECT_TRUE(ListedNames().isEmpty());
+}
+
+TEST_F(MainWindowCaptureTest, CaptureSwitchIsKeptAndCopiesAreStillCounted) {
+  Start(true);
+  window_.Action("mnuCapOn")->trigger();
+  EXPECT_FALSE(window_.Action("mnuCapOn")->isChecked());
+  EXPECT_EQ(window_.store()->GetSetting("CaptureOff"), "1");
+  const int listed = ListedNames().size();
+  Copy("not kept");
+  EXPECT_EQ(ListedNames().size(), listed);
+  EXPECT_EQ(window_.state().copy_counter, 1);
+  window_.Action("mnuCapOn")->trigger();
+  EXPECT_TRUE(window_.Action("mnuCapOn")->isChecked());
+  EXPECT_EQ(window_.store()->GetSetting("CaptureOff"), "0");
+
+  window_.Action("mnuAppend")->trigger();
+  EXPECT_TRUE(window_.state().append_mode);
+  EXPECT_TRUE(window_.Action("mnuAppend")->isChecked());
+}
+
+TEST_F(MainWindowCaptureTest, ChainModeOffersReconnectAndLeavesTheChainAtClose) {
+  const WindowId viewer = monitor_.AddForeignViewer();
+  Start(false);
+  EXPECT_TRUE(window_.Action("ReconnecttoClipboardChain1")->isVisible());
+  EXPECT_EQ(monitor_.Chain(), QList<WindowId>({FakeClipboardMonitor::kApplicationWindow, viewer}));
+  window_.Action("ReconnecttoClipboardChain1")->trigger();
+  EXPECT_EQ(monitor_.Chain(), QList<WindowId>({FakeClipboardMonitor::kApplicationWindow, viewer}));
+  window_.close();
+  EXPECT_FALSE(monitor_.in_chain());
+  EXPECT_EQ(monitor_.Chain(), QList<WindowId>({viewer}));
+  EXPECT_EQ(monitor_.lost_messages(), 0);
+}
+
+}  // namespace
+}  // namespace scrapwell
