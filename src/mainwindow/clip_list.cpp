@@ -165,6 +165,7 @@ void ClipList::FillClipList() {
 void ClipList::Clear() {
   model_->SetRows({});
   window_.state().last_shown_row = -1;
+  window_.ShowSelectedClip();
   UpdateStatusText();
   lstDetailsChange();
 }
@@ -324,22 +325,21 @@ void ClipList::popDetDelClick() {
   // Clips handled so far stay deleted; their rows go before any error shows.
   model_->RemoveRows(handled);
   if (moved_to_trash && !handled.empty()) window_.EnableEmptyTrash(true);
-  // (The viewer is cleared when it shows what the list selects next.)
   // Copying a deleted clip's content again must store it anew.
   window_.state().last_captured_text.clear();
   deleting_ = false;
-  UpdateStatusText();
+  if (!window_.state().list_quiet) UpdateStatusText();
   if (failure) {
+    window_.ShowSelectedClip();
     window_.state().last_shown_row = -1;
     lstDetailsChange();
     std::rethrow_exception(failure);
   }
   if (current == trash && model_->rowCount() == 0) window_.EnableEmptyTrash(false);
   const int count = model_->rowCount();
-  if (count > 0) {
-    SelectRow(first < count ? first : 0);
-    window_.ShowSelectedClip();
-  }
+  if (count > 0) SelectRow(first < count ? first : 0);
+  // With no row left the viewer lets go of the deleted clip.
+  window_.ShowSelectedClip();
   window_.state().last_shown_row = -1;
   lstDetailsChange();
 }
@@ -381,7 +381,9 @@ void ClipList::DropOnCategory(qint64 category_id) {
   model_->RemoveRows(handled);
   deleting_ = false;
   QCoreApplication::processEvents();
-  UpdateStatusText();
+  // Nothing is selected now: the viewer lets go of the moved clip.
+  window_.ShowSelectedClip();
+  if (!window_.state().list_quiet) UpdateStatusText();
   window_.state().last_shown_row = -1;
   lstDetailsChange();
   if (failure) std::rethrow_exception(failure);

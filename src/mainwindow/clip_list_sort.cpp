@@ -9,19 +9,6 @@ namespace {
 
 char16_t UpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c; }
 
-const QString& TextOf(const ClipRow& row, int column) {
-  switch (column) {
-    case kWindowColumn:
-      return row.window;
-    case kTypeColumn:
-      return row.type;
-    case kUrlColumn:
-      return row.url;
-    default:
-      return row.name;
-  }
-}
-
 template <typename Key>
 std::vector<int> OrderByKey(const std::vector<Key>& keys, bool descending) {
   std::vector<int> order(keys.size());
@@ -72,17 +59,12 @@ std::vector<int> SortedRowOrder(const std::vector<ClipRow>& rows, int column, bo
       }
       return OrderByKey(dates, descending);
     }
-    case kHotkeyColumn: {
-      std::vector<QString> texts;
-      texts.reserve(rows.size());
-      for (const ClipRow& row : rows) texts.push_back(ClipCellText(row, kHotkeyColumn, {}));
-      return OrderByText(texts, descending);
-    }
     default: {
-      // The texts are shared with the rows, not copied.
+      // Name, window, type and address cells share their text with the rows.
+      const QLocale locale;
       std::vector<QString> texts;
       texts.reserve(rows.size());
-      for (const ClipRow& row : rows) texts.push_back(TextOf(row, column));
+      for (const ClipRow& row : rows) texts.push_back(ClipCellText(row, column, locale));
       return OrderByText(texts, descending);
     }
   }

@@ -212,6 +212,21 @@ TEST_F(ClipListTest, AfterDeletingTheLastRowTheFirstRowIsSelected) {
   EXPECT_EQ(window_.state().last_shown_row, -1);
 }
 
+TEST_F(ClipListTest, AFailingDeleteKeepsWhatWasDoneBeforeIt) {
+  for (const char* name : {"a", "b", "c", "d"}) AddClip(work_id_, name);
+  store().ExecSQL(
+      "CREATE TRIGGER refuse_c BEFORE UPDATE ON CLIPDATA WHEN OLD.Name='c' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  list().FillClipList();  // d c b a
+  list().SelectAll();
+  EXPECT_THROW(list().popDetDelClick(), StoreError);
+  EXPECT_EQ(Column(kNameColumn), QStringList({"c", "b", "a"}));
+  EXPECT_EQ(ClipsIn(trash_id_), 1);  // "d" stays in the Trash
+  EXPECT_EQ(ClipsIn(work_id_), 3);
+  EXPECT_EQ(window_.StatusPanelText(2), "Work - 3 items     ");
+  EXPECT_TRUE(Enabled("EmptyTrash1"));
+}
+
 TEST_F(ClipListTest, OneDeleteKeyPressDeletesOnce) {
   window_.show();  // shows the default category
   QApplication::setActiveWindow(&window_);

@@ -1,0 +1,194 @@
+// The clip list on a large history: filling it for a category of 100,000
+// clips (time to a drawn list, and memory per row), sorting those rows by
+// date and by name, and deleting 1,000 selected rows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <memory>
+
+#include "mainwindow/category_tree_widget.h"
+#include "mainwindow/clip_list.h"
+#include "mainwindow/clip_list_model.h"
+#include "mainwindow/tfrm_main.h"
+#include "platform/fake/fake_registry.h"
+#include "store/category_model.h"
+#include "store/category_statements.h"
+#include "store/clip_store.h"
+#include "store/schema.h"
+#include "store/transaction.h"
+
+using namespace scrapwell;
+
+namespace {
+
+// CLIP_LIST_BENCH_CLIPS scales the store down for a quick look.
+const int kClips = qEnvironmentVariableIsSet("CLIP_LIST_BENCH_CLIPS")
+                       ? qEnvironmentVariableIntValue("CLIP_LIST_BENCH_CLIPS")
+                       : 100000;
+// Clips of other categories, so listing one category has to pick its rows.
+const int kOtherClips = kClips / 2;
+constexpr int kDeleted = 1000;
+
+// A store with kClips clips in category "Big" and kOtherClips elsewhere, with
+// 1 KB payloads (which the list must never read). Built once, copied per run.
+struct Template {
+  QTemporaryDir dir;
+  QString path;
+  qint64 big_id = 0;
+};
+
+const Template& TemplateStore() {
+  static Template t = [] {
+    Template made;
+    made.path = made.dir.filePath("scrapwell.db3");
+    ClipStore store(made.path);
+    CreateOrUpgradeSchema(store, nullptr);
+    LoadCategoryTreeModel(store);
+    made.big_id = CreateCategory(store, 0, "Big");
+    const qint64 other_id = CreateCategory(store, 0, "Other");
+    const QByteArray payload(1024, 'p');
+    // UTC: local-time arithmetic reads the zone file on every call.
+    const QDateTime start(QDate(2020, 1, 1), QTime(8, 0), Qt::UTC);
+    InTransaction(store, [&] {
+      for (qint64 i = 0; i < kClips + kOtherClips; ++i) {
+        const bool big = i % 3 != 2;  // two of every three
+        // Dates out of id order, names in no order, sizes of all lengths.
+        const QDateTime stored = start.addSecs((i * 7919) % 100003 * 600);
+        store.ExecSQL(
+            "INSERT INTO CLIPDATA (CatID,Name,Size,Date,Window,Type,URL,HotkeyChars) "
+            "VALUES (?,?,?,?,?,?,?,?)",
+            {big ? made.big_id : other_id,
+             QString("Clip %1 about something copied from a page").arg((i * 104729) % 1000003),
+             int((i * 31) % 50000), stored.toString("MM/dd/yyyy HH:mm:ss"), "Mozilla Firefox",
+             i % 10 == 0 ? "Bitmap" : "Text", i % 4 == 0 ? "http://example.com/page" : "",
+             i % 100 == 0 ? "1K" : ""});
+        store.ExecSQL("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?,?)",
+                      {store.LastInsertId(), SqlValue::Blob(payload)});
+      }
+    });
+    SqlQuery count = store.Query("SELECT COUNT(*) FROM CLIPDATA WHERE CatID=?", {made.big_id});
+    count.Next();
+    if (count.Int64(0) < kClips) qFatal("template has %lld clips", count.Int64(0));
+    return made;
+  }();
+  return t;
+}
+
+long ResidentKb() {
+  QFile statm("/proc/self/statm");
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.value(1).toLong() * 4;
+}
+
+// A started main window on a copy of the template, showing "Big".
+struct Window {
+  explicit Window(bool with_catid_index = true) {
+    QFile::copy(TemplateStore().path, dir.filePath("scrapwell.db3"));
+    StartupServices services;
+    services.resolve_data_folder = [this] { return dir.path(); };
+    services.registry = &registry;
+    window.set_message_box([](const QString&) {});
+    window.FormCreate(services);
+    // The category-by-id index speeds the fill; this measures without it.
+    if (!with_catid_index) window.store()->ExecSQL("DROP INDEX CLIPDATA_CATID;");
+    auto* big = new QTreeWidgetItem(window.etCategories->topLevelItem(0), {"Big"});
+    big->setData(0, kCategoryIdRole, TemplateStore().big_id);
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+    window.state().list_quiet = true;  // select without filling
+    window.etCategories->setCurrentItem(big);
+    window.state().list_quiet = false;
+  }
+  void Fill() {
+    window.clip_list().FillClipList();
+    // Usable: the view has taken the rows and drawn the first screen.
+    window.lstDetails->viewport()->repaint();
+  }
+
+  QTemporaryDir dir;
+  FakeRegistry registry;
+  TfrmMain window;
+};
+
+void FillCategory(benchmark::State& state, bool with_index) {
+  Window w(with_index);
+  long per_row_bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.window.clip_list().Clear();
+    const long before = ResidentKb();
+    state.ResumeTiming();
+    w.Fill();
+    state.PauseTiming();
+    // The first fill shows what the rows take; later ones reuse freed memory.
+    if (per_row_bytes == 0) {
+      per_row_bytes =
+          (ResidentKb() - before) * 1024 / std::max(1, w.window.clip_list().model().rowCount());
+    }
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = w.window.clip_list().model().rowCount();
+  state.counters["resident_bytes_per_row"] = per_row_bytes;
+  state.counters["sizeof_row"] = sizeof(ClipRow);
+}
+void BM_FillClipList100k(benchmark::State& state) { FillCategory(state, true); }
+BENCHMARK(BM_FillClipList100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_FillClipList100kWithoutCatIdIndex(benchmark::State& state) { FillCategory(state, false); }
+BENCHMARK(BM_FillClipList100kWithoutCatIdIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void SortBy(benchmark::State& state, int column) {
+  Window w;
+  w.Fill();
+  for (auto _ : state) {
+    w.window.clip_list().lstDetailsColumnClick(column);
+    w.window.lstDetails->viewport()->repaint();
+  }
+  state.counters["rows"] = w.window.clip_list().model().rowCount();
+}
+void BM_SortByDate100k(benchmark::State& state) { SortBy(state, kDateColumn); }
+BENCHMARK(BM_SortByDate100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_SortByName100k(benchmark::State& state) { SortBy(state, kNameColumn); }
+BENCHMARK(BM_SortByName100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 1,000 rows spread over the list (every 100th) go to the Trash.
+void BM_Delete1000SelectedRows(benchmark::State& state) {
+  Window w;
+  const qint64 trash = w.window.categories().trash_cat_id.toLongLong();
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.window.store()->ExecSQL("UPDATE CLIPDATA SET CatID=? WHERE CatID=?;",
+                              {TemplateStore().big_id, trash});
+    w.Fill();
+    QItemSelection selection;
+    const ClipListModel& model = w.window.clip_list().model();
+    for (int i = 0; i < kDeleted; ++i) {
+      selection.select(model.index(i * 100, 0), model.index(i * 100, kClipListColumnCount - 1));
+    }
+    w.window.lstDetails->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    state.ResumeTiming();
+    w.window.clip_list().popDetDelClick();
+    w.window.lstDetails->viewport()->repaint();
+  }
+  state.counters["rows_left"] = w.window.clip_list().model().rowCount();
+}
+BENCHMARK(BM_Delete1000SelectedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TemplateStore();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
