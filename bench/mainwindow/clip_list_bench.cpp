@@ -14,6 +14,7 @@
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
+#include "mainwindow/clip_list_query.h"
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_registry.h"
 #include "store/category_model.h"
@@ -142,6 +143,17 @@ void BM_FillClipList100k(benchmark::State& state) { FillCategory(state, true); }
 BENCHMARK(BM_FillClipList100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_FillClipList100kWithoutCatIdIndex(benchmark::State& state) { FillCategory(state, false); }
 BENCHMARK(BM_FillClipList100kWithoutCatIdIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The store's share of a fill: the query and the rows, without the view.
+void BM_ReadClipRows100k(benchmark::State& state) {
+  Window w;
+  size_t rows = 0;
+  for (auto _ : state) {
+    rows = ReadClipRows(*w.window.store(), TemplateStore().big_id, false).size();
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ReadClipRows100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void SortBy(benchmark::State& state, int column) {
   Window w;
