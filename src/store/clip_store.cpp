@@ -59,6 +59,9 @@ ClipStore::ClipStore(const QString& file_path) : file_path_(file_path) {
     throw CannotOpen(rc, file_path);
   }
   EnableSecureDelete(statement_db_);
+  // Another program reading the file holds a shared lock for a moment; a new
+  // clip's insert must wait for it rather than fail and lose the copy.
+  sqlite3_busy_timeout(statement_db_, kStatementBusyTimeoutMs);
 }
 
 ClipStore::~ClipStore() {
@@ -131,6 +134,7 @@ sqlite3* ClipStore::PayloadConnection() {
     throw CannotOpen(rc, file_path_);
   }
   EnableSecureDelete(payload_db_);
+  sqlite3_busy_timeout(payload_db_, kPayloadBusyTimeoutMs);
   return payload_db_;
 }
 

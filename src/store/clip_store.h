@@ -75,6 +75,10 @@ class ClipStore {
   // How often a busy or locked payload step is tried, and the pause between.
   static constexpr int kPayloadTries = 8;
   static constexpr int kPayloadRetryPauseMs = 10;
+  // How long a statement waits for another process's lock on the file (a
+  // backup, a reader) before it fails; each payload try waits this long too.
+  static constexpr int kStatementBusyTimeoutMs = 2000;
+  static constexpr int kPayloadBusyTimeoutMs = 250;
 
  private:
   sqlite3* PayloadConnection();

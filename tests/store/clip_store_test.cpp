@@ -200,6 +200,26 @@ TEST_F(ClipStoreTest, ShortLockIsWaitedOut) {
   EXPECT_EQ(store().LoadClipPayload(2), "after a short wait");
 }
 
+// Another program reading the file while a clip is stored: the write waits
+// for the reader instead of failing (which would lose the copy).
+TEST_F(ClipStoreTest, WritesWaitForAReaderOfAnotherConnection) {
+  store().StoreClipPayload("before", 1);
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(db_path().toUtf8(), &reader), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM CLIPDATA;", nullptr, nullptr, nullptr),
+      SQLITE_OK);  // holds a shared lock until COMMIT
+  std::thread finish_reading([reader] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  EXPECT_NO_THROW(store().ExecSQL("INSERT INTO CLIPDATA (Name) VALUES (?)", {"during a read"}));
+  EXPECT_NO_THROW(store().StoreClipPayload("also during a read", 2));
+  finish_reading.join();
+  sqlite3_close(reader);
+  EXPECT_EQ(store().LoadClipPayload(2), "also during a read");
+}
+
 TEST_F(ClipStoreTest, PayloadConnectionNeverCreatesAMissingFile) {
   ASSERT_TRUE(QFile::remove(db_path()));
   try {
