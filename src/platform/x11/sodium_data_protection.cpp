@@ -19,8 +19,7 @@ constexpr qsizetype kSealOverhead = 1 + crypto_secretbox_NONCEBYTES + crypto_sec
 std::optional<QByteArray> SealedBytes(const QString& stored) {
   const auto decoded =
       QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-  if (!decoded || decoded.decoded.size() < kSealOverhead ||
-      decoded.decoded[0] != kFormatVersion) {
+  if (!decoded || decoded.decoded.size() < kSealOverhead || decoded.decoded[0] != kFormatVersion) {
     return std::nullopt;
   }
   return decoded.decoded;
