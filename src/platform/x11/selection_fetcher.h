@@ -27,7 +27,9 @@ namespace scrapwell {
 class SelectionFetcher {
  public:
   struct Timeouts {
-    std::chrono::milliseconds wait_timeout{1000};
+    // Long enough for a busy but working owner on a loaded machine; a hung
+    // owner still holds later copies back only this long.
+    std::chrono::milliseconds wait_timeout{2000};
     std::chrono::milliseconds change_timeout{5000};
   };
   using SnapshotHandler = std::function<void(std::shared_ptr<const ClipboardSnapshot>)>;
