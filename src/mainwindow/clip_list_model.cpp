@@ -110,6 +110,13 @@ void ClipListModel::SetRows(std::vector<ClipRow> rows) {
   endResetModel();
 }
 
+void ClipListModel::SetClipType(qint64 clip_id, const QString& type) {
+  const int row = RowOfClip(clip_id);
+  if (row < 0) return;
+  rows_[row].type = type;
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 void ClipListModel::InsertTopRow(ClipRow row) {
   beginInsertRows({}, 0, 0);
   rows_.insert(rows_.begin(), std::move(row));

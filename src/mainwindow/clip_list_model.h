@@ -75,6 +75,9 @@ class ClipListModel : public QAbstractTableModel {
   void Reorder(const std::vector<int>& order);
   // Row of the clip `clip_id`, or -1.
   int RowOfClip(qint64 clip_id) const;
+  // The clip's type changed (an edited file list became text): its type
+  // cell and icon follow. Nothing happens when the clip has no row.
+  void SetClipType(qint64 clip_id, const QString& type);
 
   // Colour of cells that hold a web address; invalid when links are off.
   void SetLinkColor(const QColor& color) { link_color_ = color; }

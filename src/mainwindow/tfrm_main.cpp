@@ -26,6 +26,7 @@
 #include "clips/clip_commands.h"
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_list.h"
+#include "mainwindow/clip_list_model.h"
 #include "mainwindow/clip_list_view.h"
 #include "mainwindow/clip_viewer.h"
 #include "mainwindow/main_menus.h"
@@ -100,6 +101,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
   ConnectCommands();
   clip_list_ = new ClipList(*this);
+  connect(viewer_.get(), &ClipViewer::ClipTypeChanged, this,
+          [this](qint64 clip_id, const QString& type) {
+            clip_list_->model().SetClipType(clip_id, type);
+          });
   resize(813, 479);
 }
 

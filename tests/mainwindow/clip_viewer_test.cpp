@@ -17,7 +17,10 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_editor.h"
+#include "mainwindow/clip_list.h"
+#include "mainwindow/clip_list_model.h"
 #include "mainwindow/edit_bar.h"
 #include "mainwindow/find_replace_dialog.h"
 #include "mainwindow/image_view.h"
@@ -204,6 +207,19 @@ TEST_F(ClipViewerTest, DropFilesBecomeTextOnlyWhenALineIsNoExistingPath) {
       EXPECT_EQ(changed.first().value(1).toString(), "Text");
     }
   }
+}
+
+TEST_F(ClipViewerTest, ListRowFollowsAFileListThatBecameText) {
+  const qint64 id = AddClip(kClipTypeDropFiles, PathOf("one.txt").toUtf8());
+  SetClipCategory(store(), id, 2);
+  window_.etCategories->setCurrentItem(FindCategoryItem(window_.etCategories, 2));
+  ClipListModel& model = window_.clip_list().model();
+  const int row = model.RowOfClip(id);
+  ASSERT_GE(row, 0);
+  viewer().ShowClip(id);
+  SetEditorText("no longer a path");
+  viewer().EditViewExit();
+  EXPECT_EQ(model.Row(model.RowOfClip(id)).type, "Text");
 }
 
 TEST_F(ClipViewerTest, NothingIsWrittenWithoutAShownTextClip) {
