@@ -10,7 +10,7 @@ namespace scrapwell {
 namespace {
 
 // Characters that make an Exec argument need quoting, and those that must be
-// escaped inside the quotes (desktop entry specification, "Exec key").
+// escaped inside the quotes (the desktop entry format's rules for the "Exec" key).
 constexpr char kReserved[] = " \t\n\"'\\><~|&;$*?#()`";
 constexpr char kEscapedInQuotes[] = "\"`$\\";
 
