@@ -2,6 +2,7 @@
 
 #include "store/clip_store.h"
 #include "store/purge_option.h"
+#include "store/transaction.h"
 
 namespace scrapwell {
 
@@ -44,10 +45,14 @@ void WritePurgeOption(ClipStore& store, qint64 category_id, QChar kind_letter,
 }
 
 void DeleteCategoryClips(ClipStore& store, qint64 category_id) {
-  store.ExecSQL(
-      "DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CATID=?);"
-      "DELETE FROM CLIPDATA WHERE CatID=?;",
-      {category_id, category_id});
+  // One transaction: payloads go before their records, and a failure leaves
+  // the category as it was rather than with records whose payloads are gone.
+  InTransaction(store, [&] {
+    store.ExecSQL(
+        "DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CATID=?);"
+        "DELETE FROM CLIPDATA WHERE CatID=?;",
+        {category_id, category_id});
+  });
 }
 
 }  // namespace scrapwell

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "store/transaction.h"
+#include "store/category_statements.h"
 
 namespace scrapwell {
 
@@ -68,17 +68,14 @@ bool TrashHasClips(const ClipStore& store, qint64 trash_id) {
 }
 
 int DeleteTrashedClips(ClipStore& store, qint64 trash_id) {
-  QList<qint64> ids;
+  qint64 count = 0;
   {
-    SqlQuery query = store.Query("SELECT ROWID FROM CLIPDATA WHERE CATID=?", {trash_id});
-    while (query.Next()) ids.append(query.Int64(0));
+    SqlQuery query = store.Query("SELECT COUNT(*) FROM CLIPDATA WHERE CATID=?", {trash_id});
+    if (query.Next()) count = query.Int64(0);
   }  // finalised before the deletes
-  // One transaction: a full Trash is emptied in one write, and a failure
-  // leaves it as it was rather than half emptied.
-  InTransaction(store, [&] {
-    for (const qint64 id : ids) DeleteClip(store, id);
-  });
-  return int(ids.size());
+  // Emptied in one write; a failure leaves the Trash as it was.
+  DeleteCategoryClips(store, trash_id);
+  return int(count);
 }
 
 }  // namespace scrapwell

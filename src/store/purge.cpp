@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "store/clip_date_parser.h"
+#include "store/clip_records.h"
 #include "store/clip_store.h"
 #include "store/purge_option.h"
 #include "store/transaction.h"
@@ -63,12 +64,9 @@ PurgeResult PurgeClips(ClipStore& store, const QDateTime& now) {
   const std::vector<qint64> expired = ClipsTooOld(store, now);
   if (!expired.empty()) {
     InTransaction(store, [&] {
-      for (qint64 clip_id : expired) {
-        store.ExecSQL("DELETE FROM BLOBS WHERE CLIPID=?; DELETE FROM CLIPDATA WHERE ROWID=?;",
-                      {clip_id, clip_id});
-        result.deleted_by_age += ChangedRows(store);
-      }
+      for (qint64 clip_id : expired) DeleteClip(store, clip_id);
     });
+    result.deleted_by_age = qint64(expired.size());
   }
   // Each category's count pass stands alone, so a bad count in one category
   // does not undo what the others (and the age pass) purged.
