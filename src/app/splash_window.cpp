@@ -6,7 +6,7 @@
 #include <QProgressBar>
 #include <QScreen>
 
-#include "app/jpeg_file.h"
+#include "picture/jpeg_reader.h"
 
 namespace scrapwell {
 

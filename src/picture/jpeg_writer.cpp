@@ -1,36 +1,18 @@
 #include "picture/jpeg_writer.h"
 
 #include <QSaveFile>
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 
-extern "C" {
-#include <jpeglib.h>
-}
+#include "picture/jpeg_errors.h"
 
 namespace scrapwell {
-namespace {
-
-// libjpeg reports errors by calling error_exit, which must not return.
-struct ErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void ExitOnError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
-
-}  // namespace
 
 QByteArray EncodeJpeg(const QImage& image, int quality) {
   if (image.isNull()) return QByteArray();
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
   jpeg_compress_struct info{};
-  ErrorManager errors{};
-  info.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = ExitOnError;
+  jpeg::ErrorManager errors{};
+  info.err = jpeg::InstallErrorManager(errors);
   unsigned char* buffer = nullptr;
   unsigned long buffer_size = 0;
   if (setjmp(errors.jump) != 0) {

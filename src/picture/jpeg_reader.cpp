@@ -1,37 +1,20 @@
-#include "app/jpeg_file.h"
+#include "picture/jpeg_reader.h"
 
 #include <QFile>
-#include <csetjmp>
-#include <cstdio>
 
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
+#include "picture/jpeg_errors.h"
 
 namespace scrapwell {
 namespace {
-
-struct ErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf resume;
-};
-
-// libjpeg's default handler calls exit(); jump back to the reader instead.
-[[noreturn]] void OnJpegError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->resume, 1);
-}
-
-void IgnoreJpegMessage(j_common_ptr) {}
 
 // Only plain C state lives in this frame, so jumping back into it from
 // libjpeg's error handler leaves nothing half-destroyed; the image is owned by
 // the caller and discarded on failure.
 bool DecodeJpeg(const QByteArray& bytes, QImage* out) {
   jpeg_decompress_struct info{};
-  ErrorManager errors{};
-  info.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = OnJpegError;
-  errors.base.output_message = IgnoreJpegMessage;
-  if (setjmp(errors.resume) != 0) {
+  jpeg::ErrorManager errors{};
+  info.err = jpeg::InstallErrorManager(errors);
+  if (setjmp(errors.jump) != 0) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -43,7 +26,7 @@ bool DecodeJpeg(const QByteArray& bytes, QImage* out) {
   jpeg_start_decompress(&info);
   *out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                 QImage::Format_RGB888);
-  if (out->isNull()) longjmp(errors.resume, 1);
+  if (out->isNull()) longjmp(errors.jump, 1);
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = out->scanLine(static_cast<int>(info.output_scanline));
     jpeg_read_scanlines(&info, &row, 1);
