@@ -63,14 +63,6 @@ QString SqlQuery::Text(int column) const {
   return QString::fromUtf16(static_cast<const char16_t*>(text), bytes / 2);
 }
 
-QByteArray SqlQuery::Blob(int column) const {
-  if (column < 0 || column >= ColumnCount()) return {};
-  const void* data = sqlite3_column_blob(stmt_, column);
-  const int bytes = sqlite3_column_bytes(stmt_, column);
-  if (data == nullptr || bytes <= 0) return {};
-  return QByteArray(static_cast<const char*>(data), bytes);
-}
-
 int ColumnByName(const SqlQuery& query, const QString& name) {
   for (int column = 0; column < query.ColumnCount(); ++column) {
     if (query.ColumnName(column).compare(name, Qt::CaseInsensitive) == 0) return column;

@@ -33,7 +33,6 @@ class SqlQuery {
   // NULL reads as 0 / empty; a column index out of range reads the same.
   qint64 Int64(int column) const;
   QString Text(int column) const;
-  QByteArray Blob(int column) const;
 
  private:
   void Finalize();
