@@ -14,7 +14,7 @@
 #include "../richtext/gui_bench_main.h"
 #include "capture/browser_poll.h"
 #include "capture/clipboard_hook.h"
-#include "mainwindow/main_state.h"
+#include "capture/capture_state.h"
 #include "picture/image_cache.h"
 #include "platform/fake/fake_browser_address_source.h"
 #include "platform/fake/fake_clipboard.h"
@@ -65,7 +65,7 @@ class BenchCapture {
   BrowserPoll poll_{windows_, &browser_, "Microsoft Internet Explorer"};
   EditCache edit_cache_;
   ImageCache image_cache_;
-  MainState state_;
+  CaptureState state_;
   Settings settings_;
   QTimer timer_;
   std::unique_ptr<ClipboardHook> hook_;

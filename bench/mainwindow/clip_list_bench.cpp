@@ -14,7 +14,8 @@
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
-#include "mainwindow/clip_list_query.h"
+#include "store/clip_list_rows.h"
+#include "clips/clip_session.h"
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_registry.h"
 #include "store/category_model.h"
@@ -115,7 +116,8 @@ struct Window {
 
   QTemporaryDir dir;
   FakeRegistry registry;
-  TfrmMain window;
+  ClipSession session;
+  TfrmMain window{session};
 };
 
 void FillCategory(benchmark::State& state, bool with_index) {
@@ -172,7 +174,7 @@ BENCHMARK(BM_SortByName100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 // 1,000 rows spread over the list (every 100th) go to the Trash.
 void BM_Delete1000SelectedRows(benchmark::State& state) {
   Window w;
-  const qint64 trash = w.window.categories().trash_cat_id.toLongLong();
+  const qint64 trash = w.window.session().categories.trash_cat_id.toLongLong();
   for (auto _ : state) {
     state.PauseTiming();
     w.window.store()->ExecSQL("UPDATE CLIPDATA SET CatID=? WHERE CatID=?;",

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include "mainwindow/clip_viewer.h"
+#include "clips/clip_session.h"
 #include "mainwindow/tfrm_main.h"
 #include "picture/image_cache.h"
 #include "platform/fake/fake_registry.h"
@@ -83,7 +84,8 @@ struct ViewerWindow {
   }
   QTemporaryDir folder;
   FakeRegistry registry;
-  TfrmMain window;
+  ClipSession session;
+  TfrmMain window{session};
   qint64 rich_id = 0;
   qint64 picture_id = 0;
   qint64 small_id = 0;

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/termination_signals.h"
 #include "capture/clipboard_capture.h"
+#include "clips/clip_session.h"
 #include "mainwindow/tfrm_main.h"
 #include "mainwindow/theme_icon.h"
 #include "platform/x11/autostart_registry.h"
@@ -102,7 +103,10 @@ int main(int argc, char** argv) {
   capture_platform.sound = &sound;
   environment.capture_platform = &capture_platform;
 
-  std::unique_ptr<TfrmMain> window = StartMainWindow(environment);
+  // The clip store, the settings and the payload buffers live as long as the
+  // program; the window works on them.
+  ClipSession session;
+  std::unique_ptr<TfrmMain> window = StartMainWindow(environment, session);
 
   // The window's close sequence decides when the program ends (the close
   // button, "Exit", the session ending or a termination signal).

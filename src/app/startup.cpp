@@ -23,7 +23,7 @@ QString ProgramFile(const QString& program_folder, const QString& name) {
 }
 
 std::unique_ptr<TfrmMain> StartMainWindow(const StartupEnvironment& environment,
-                                          StartupReport* report) {
+                                          ClipSession& session, StartupReport* report) {
   const QString program_folder = environment.shell->ProgramFolder();
   // Only "N" turns the splash off; "n" or anything else keeps it.
   const bool with_splash =
@@ -37,7 +37,7 @@ std::unique_ptr<TfrmMain> StartMainWindow(const StartupEnvironment& environment,
     if (report) report->splash_shown = true;
   }
 
-  auto window = std::make_unique<TfrmMain>();
+  auto window = std::make_unique<TfrmMain>(session);
   TfrmUpdate upgrade_window;
   StartupServices services;
   services.resolve_data_folder = [&] {

@@ -12,6 +12,7 @@ class DataProtection;
 class Registry;
 class Shell;
 class TfrmMain;
+struct ClipSession;
 
 // What the program entry hands to start-up.
 struct StartupEnvironment {
@@ -35,11 +36,12 @@ struct StartupReport {
 // program-folder path when neither exists.
 QString ProgramFile(const QString& program_folder, const QString& name);
 
-// Creates the main window and runs its start-up behind the splash window
-// (unless the registry's "SplashScreen4" is "N"). A failing step is shown in
-// the error box; the window is returned with what was done. The window is not
-// shown yet.
+// Creates the main window on `session` (which must outlive it) and runs its
+// start-up behind the splash window (unless the registry's "SplashScreen4" is
+// "N"). A failing step is shown in the error box; the window is returned with
+// what was done. The window is not shown yet.
 std::unique_ptr<TfrmMain> StartMainWindow(const StartupEnvironment& environment,
+                                          ClipSession& session,
                                           StartupReport* report = nullptr);
 
 }  // namespace scrapwell

@@ -5,7 +5,7 @@
 
 #include "capture/browser_poll.h"
 #include "capture/html_format.h"
-#include "mainwindow/main_state.h"
+#include "capture/capture_state.h"
 #include "picture/image_cache.h"
 #include "platform/clipboard.h"
 #include "platform/internet_explorer_title.h"

@@ -18,7 +18,7 @@ class ImageCache;
 class Registry;
 class Sound;
 class WindowSystem;
-struct MainState;
+struct CaptureState;
 struct Settings;
 
 // What one capture works with. Everything is owned elsewhere (the main
@@ -33,7 +33,7 @@ struct CaptureServices {
   ClipStore& store;
   EditCache& edit_cache;
   ImageCache& image_cache;
-  MainState& state;
+  CaptureState& state;
   const Settings& settings;
   // Tells the next clipboard viewer about the change (chain mode) as soon as
   // the clipboard has been read; the hook's passed-on flag is set there.

@@ -22,6 +22,7 @@ ClipboardCapture::ClipboardCapture(const CapturePlatform& platform, Window windo
   services.browser_visible = window_.browser_visible;
   services.capture = [this](const CaptureRequest& request) { CaptureChange(request); };
   services.process_events = window_.process_events;
+  services.after_capture = window_.after_capture;
   hook_ = std::make_unique<ClipboardHook>(std::move(services));
 }
 

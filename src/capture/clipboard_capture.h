@@ -34,9 +34,9 @@ struct CapturePlatform {
 // window's timer.
 class ClipboardCapture {
  public:
-  // What the main window lends the capture for its life.
+  // What the program lends the capture for its life.
   struct Window {
-    MainState& state;
+    CaptureState& state;
     const Settings& settings;
     ClipStore& store;
     EditCache& edit_cache;
@@ -53,6 +53,8 @@ class ClipboardCapture {
     std::function<void(const CaptureOutcome&)> stored{};
     // Lets waiting events run (after a capture, during an address-bar scan).
     std::function<void()> process_events{};
+    // A change was captured, whether it was stored or not.
+    std::function<void()> after_capture{};
   };
 
   ClipboardCapture(const CapturePlatform& platform, Window window);

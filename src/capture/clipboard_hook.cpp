@@ -2,10 +2,11 @@
 
 #include <QTimer>
 
-#include "mainwindow/main_state.h"
+#include "capture/capture_state.h"
 #include "platform/clipboard_monitor.h"
 #include "platform/window_system.h"
 #include "store/clip_store.h"
+#include "store/error_guard.h"
 
 namespace scrapwell {
 
@@ -21,10 +22,16 @@ NotificationMode ClipboardHook::Start() {
     next_viewer_ = s_.monitor.SetClipboardViewer();
   }
   if (!started_) {
+    // A capture writes the store: its errors are reported here, never
+    // unwound through the monitor's signal.
     connect(&s_.monitor, &ClipboardMonitor::clipboardUpdate, this,
-            &ClipboardHook::OnClipboardUpdate);
-    connect(&s_.monitor, &ClipboardMonitor::drawClipboard, this, &ClipboardHook::OnDrawClipboard);
-    connect(&s_.monitor, &ClipboardMonitor::changeCbChain, this, &ClipboardHook::OnChangeCbChain);
+            Guarded([this] { OnClipboardUpdate(); }));
+    connect(&s_.monitor, &ClipboardMonitor::drawClipboard, this,
+            Guarded([this] { OnDrawClipboard(); }));
+    connect(&s_.monitor, &ClipboardMonitor::changeCbChain, this,
+            Guarded([this](WindowId removed, WindowId successor) {
+              OnChangeCbChain(removed, successor);
+            }));
     started_ = true;
   }
   return mode_;
@@ -98,10 +105,10 @@ void ClipboardHook::HandleChange() {
   if (!captured) return;
   s_.capture(request);
   if (s_.process_events) s_.process_events();
-  s_.state.last_shown_row = -1;
+  if (s_.after_capture) s_.after_capture();
 }
 
-void SetCaptureSwitch(MainState& state, ClipStore& store, bool on) {
+void SetCaptureSwitch(CaptureState& state, ClipStore& store, bool on) {
   state.capture_on = on;
   store.SetSetting("CaptureOff", on ? "0" : "1");
 }

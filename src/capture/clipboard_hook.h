@@ -14,7 +14,7 @@ namespace scrapwell {
 class ClipStore;
 class ClipboardMonitor;
 class WindowSystem;
-struct MainState;
+struct CaptureState;
 
 // How the program hears of clipboard changes, chosen once at start.
 enum class NotificationMode { kListener, kChain };
@@ -32,7 +32,7 @@ class ClipboardHook : public QObject {
   struct Services {
     ClipboardMonitor& monitor;
     const WindowSystem& windows;
-    MainState& state;
+    CaptureState& state;
     // Ticks the browser poll and the FlashPaste tracking; stopped while a
     // change is handled.
     QTimer& timer;
@@ -44,6 +44,8 @@ class ClipboardHook : public QObject {
     std::function<void(const CaptureRequest&)> capture{};
     // Lets waiting events run after a capture.
     std::function<void()> process_events{};
+    // A change was captured (stored or not); the window shows its clip anew.
+    std::function<void()> after_capture{};
   };
 
   explicit ClipboardHook(Services services, QObject* parent = nullptr);
@@ -78,6 +80,6 @@ class ClipboardHook : public QObject {
 
 // The capture switch: both menu items show `on`, and the "CaptureOff" setting
 // keeps it for the next start.
-void SetCaptureSwitch(MainState& state, ClipStore& store, bool on);
+void SetCaptureSwitch(CaptureState& state, ClipStore& store, bool on);
 
 }  // namespace scrapwell

@@ -1,8 +1,6 @@
 #include "clips/clip_commands.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
+#include "clips/busy_cursor.h"
 #include "picture/image_cache.h"
 #include "store/clip_date_format.h"
 #include "store/clip_store.h"
@@ -39,16 +37,9 @@ void AppendText(ClipStore& store, EditCache& edit_cache, qint64 clip_id) {
   edit_cache.SetText(edit_cache.PlainText() + QLatin1String("\r\n") + new_text);
   const QByteArray payload = edit_cache.StreamOut();
   store.ReplaceClipPayload(payload, clip_id);
-  store.ExecSQL("UPDATE CLIPDATA SET SIZE=? WHERE ROWID=?", {qint64(payload.size()), clip_id});
+  SetClipSize(store, clip_id, payload.size());
 }
 
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -92,7 +83,7 @@ QString RewriteClipPayload(ClipStore& store, qint64 clip_id, const QTextDocument
 bool EmptyTrash(ClipStore& store, qint64 trash_id,
                 const std::function<bool(const QString& question)>& confirm) {
   if (!confirm(QString::fromLatin1(kEmptyTrashQuestion))) return false;
-  WaitCursor wait;
+  BusyCursor wait;
   DeleteTrashedClips(store, trash_id);
   return true;
 }

@@ -3,25 +3,50 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QUrl>
+#include <functional>
 #include <vector>
 
+class QMenu;
+class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace scrapwell {
 
 class ClipListModel;
 class ClipListView;
-class TfrmMain;
+class CommandSet;
+struct CaptureState;
+struct ClipSession;
+struct MainState;
+
+// What the clip list works with; everything outlives the list.
+struct ClipListServices {
+  ClipSession& session;
+  MainState& state;
+  // A deleted clip's text is forgotten by the duplicate check.
+  CaptureState& capture_state;
+  const CommandSet& commands;
+  // `lstDetails`; the list puts its model there.
+  ClipListView& view;
+  // `etCategories`: its current node is the category shown; rows are
+  // dropped on its nodes.
+  QTreeWidget& category_tree;
+  // `DetPop`: a right click shows the clip before it opens.
+  QMenu& popup;
+  // Opens a checked web address in the user's browser; may be empty (the
+  // address is then not opened).
+  std::function<void(const QUrl&)> open_address{};
+};
 
 // The clip list (`lstDetails`): the clips of the current category, newest
 // first. Fills the list, keeps the commands in step with the selection,
-// sorts, deletes, moves rows onto categories and opens clip addresses. It
-// works on the main window's shared state and store.
+// sorts, deletes, moves rows onto categories and opens clip addresses.
+// Reports by signals what the window shows elsewhere.
 class ClipList : public QObject {
   Q_OBJECT
  public:
-  // `window.lstDetails` must be a ClipListView; the list puts its model there.
-  explicit ClipList(TfrmMain& window);
+  explicit ClipList(ClipListServices services, QObject* parent = nullptr);
 
   ClipListModel& model() { return *model_; }
 
@@ -65,6 +90,17 @@ class ClipList : public QObject {
   qint64 SelectedClipId() const;
   int sort_column() const { return sort_column_; }
   bool sort_descending() const { return descending_; }
+  // Id of the category whose clips are listed (0 for the display root).
+  qint64 CurrentCategoryId() const;
+
+ signals:
+  // The viewer shows `clip_id` (0: no clip). `keep_tab`: the tab the user
+  // was reading stays in front.
+  void ShowClipRequested(qint64 clip_id, bool keep_tab);
+  // Text for status panel `panel` (2: category and count; 0: notes).
+  void StatusText(int panel, const QString& text);
+  // Deleting moved clips into the Trash (true) or emptied the shown Trash.
+  void TrashHoldsClips(bool holds_clips);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,12 +112,12 @@ class ClipList : public QObject {
   std::vector<int> SelectedRows() const;
   void SelectRow(int row);
   void EnableTextCommands(bool enabled);
-  void SetEnabled(std::initializer_list<const char*> names, bool enabled);
-  void SetViewerMenuEnabled(const QString& caption, bool enabled);
   void OnLinkClicked(const QModelIndex& index, const QPoint& at);
   bool TreeDragEvent(QEvent* event);
 
-  TfrmMain& window_;
+  void ShowSelectedClip(bool keep_tab = false);
+
+  ClipListServices s_;
   ClipListModel* model_;
   ClipListView* view_;
   QString category_name_;

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <vector>
 
-#include "store/clip_date_parser.h"
+#include "store/clip_list_rows.h"
 
 namespace scrapwell {
 
@@ -28,23 +28,6 @@ inline constexpr int kBitmapClipIcon = 9;
 inline constexpr int kUrlClipIcon = 10;
 inline constexpr int kDropFilesClipIcon = 16;
 inline constexpr int kMetafileClipIcon = 17;
-
-// One clip as the list shows it: the CLIPDATA values, nothing of the payload.
-// Cells that are cheap to derive (date text, hotkey text, icon) are made when
-// drawn, so a fill of a large category only copies what the query returns.
-struct ClipRow {
-  qint64 id = 0;
-  QString name;
-  QString size;  // as stored
-  // The stored date, parsed; when it does not parse, `unparsed_date` keeps the
-  // stored text, which is then shown as it is.
-  ClipMoment date;
-  QString unparsed_date;
-  QString window;
-  QString type;
-  QString url;
-  QString hotkey_chars;
-};
 
 // The row icon: a clip with an address shows the address icon whatever its type.
 int ClipRowIcon(const ClipRow& row);

@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -23,53 +22,48 @@
 #include <exception>
 
 #include "capture/clipboard_capture.h"
+#include "clips/busy_cursor.h"
 #include "clips/clip_commands.h"
-#include "mainwindow/category_tree_widget.h"
+#include "clips/clip_session.h"
+#include "mainwindow/capture_commands.h"
+#include "mainwindow/category_pane.h"
+#include "mainwindow/clip_editor.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
 #include "mainwindow/clip_list_view.h"
+#include "mainwindow/clip_spelling.h"
 #include "mainwindow/clip_viewer.h"
+#include "mainwindow/commands.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/text_tools.h"
 #include "mainwindow/theme_icon.h"
-#include "picture/image_cache.h"
-#include "richtext/edit_cache.h"
+#include "mainwindow/window_layout.h"
+#include "platform/shell.h"
 #include "store/clip_records.h"
-#include "store/clip_store.h"
 #include "store/purge.h"
 #include "store/schema.h"
-#include "store/welcome_document.h"
 
 namespace scrapwell {
 namespace {
 
 constexpr char kDefaultStatusText[] = "Press F1 for Help";
-constexpr int kClipColumns = 7;
-constexpr int kDefaultColumnWidths[kClipColumns] = {200, 50, 75, 100, 50, 200, 50};
-constexpr int kHSplitHandle = 3;
-// Without a stored list height the viewer starts 190 pixels below the top of
-// its panel.
-constexpr int kDefaultViewerTop = 190;
-constexpr int kDefaultTreeWidth = 105;
+constexpr int kSplitterHandle = 3;
 
-// Restores the override cursor and drawing even when a step throws.
+// The hourglass and no drawing while the window reloads; both restored even
+// when a step throws.
 class BusyWindow {
  public:
-  explicit BusyWindow(QWidget* window) : window_(window) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    window_->setUpdatesEnabled(false);
-  }
-  ~BusyWindow() {
-    window_->setUpdatesEnabled(true);
-    QApplication::restoreOverrideCursor();
-  }
+  explicit BusyWindow(QWidget* window) : window_(window) { window_->setUpdatesEnabled(false); }
+  ~BusyWindow() { window_->setUpdatesEnabled(true); }
 
  private:
+  BusyCursor cursor_;
   QWidget* window_;
 };
 
 }  // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+TfrmMain::TfrmMain(ClipSession& session, QWidget* parent) : QMainWindow(parent), session_(session) {
   setObjectName("frmMain");
   setWindowTitle("Scrapwell");
   setWindowIcon(ProgramIcon());
@@ -81,34 +75,40 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     return QMessageBox::question(this, "Scrapwell", question, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
   };
-  edit_cache_ = std::make_unique<EditCache>();
-  image_cache_ = std::make_unique<ImageCache>();
 
-  BuildMainMenu(*this);
-  ToolBar1 = BuildMainToolBar(*this);
+  commands_ = new CommandSet(this);
+  BuildMainMenu(*this, *commands_);
+  ToolBar1 = BuildMainToolBar(*this, *commands_);
   BuildPanes();
   BuildStatusBar();
-  CatPop = BuildCategoryPopup(*this);
-  DetPop = BuildClipListPopup(*this);
-  ViewerPop = new QMenu(this);
-  ViewerPop->setObjectName("ViewerPop");
-  // The viewer fills the tabs and the pop-up menu.
-  viewer_ = std::make_unique<ClipViewer>(*this);
+  CatPop = BuildCategoryPopup(*this, *commands_);
+  DetPop = BuildClipListPopup(*this, *commands_);
+  ViewerPop = BuildViewerPopup(*this, *commands_);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(500);
 
+  BuildParts();
+  ConnectParts();
   ConnectCommands();
-  clip_list_ = new ClipList(*this);
-  connect(viewer_.get(), &ClipViewer::ClipTypeChanged, this,
-          [this](qint64 clip_id, const QString& type) {
-            clip_list_->model().SetClipType(clip_id, type);
-          });
   resize(813, 479);
 }
 
-TfrmMain::~TfrmMain() = default;
+// The parts go before the widgets they work on (live spelling, for one,
+// still reads the editor's document as it goes).
+TfrmMain::~TfrmMain() {
+  delete capture_commands_;
+  delete spelling_;
+  delete text_tools_;
+  delete viewer_;
+  delete clip_list_;
+  delete category_pane_;
+}
+
+Settings& TfrmMain::settings() { return session_.settings; }
+
+ClipStore* TfrmMain::store() { return session_.store.get(); }
 
 void TfrmMain::BuildPanes() {
   Splitter1 = new QSplitter(Qt::Horizontal, this);
@@ -117,11 +117,6 @@ void TfrmMain::BuildPanes() {
 
   etCategories = new QTreeWidget(Splitter1);
   etCategories->setObjectName("etCategories");
-  etCategories->setHeaderHidden(true);
-  SetUpCategoryTreeWidget(etCategories);
-  etCategories->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(etCategories, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { CatPop->popup(etCategories->viewport()->mapToGlobal(at)); });
 
   Panel1 = new QWidget(Splitter1);
   Panel1->setObjectName("Panel1");
@@ -129,7 +124,7 @@ void TfrmMain::BuildPanes() {
   panel_layout->setContentsMargins(0, 0, 0, 0);
   HSplit = new QSplitter(Qt::Vertical, Panel1);
   HSplit->setObjectName("HSplit");
-  HSplit->setHandleWidth(kHSplitHandle);
+  HSplit->setHandleWidth(kSplitterHandle);
   HSplit->setChildrenCollapsible(false);
   panel_layout->addWidget(HSplit);
 
@@ -174,24 +169,71 @@ void TfrmMain::BuildStatusBar() {
   status_panels_[0]->setText(kDefaultStatusText);
 }
 
-void TfrmMain::ConnectCommands() {
-  connect(Action("mnuExit"), &QAction::triggered, this, &TfrmMain::mnuExitClick);
-  connect(Action("Refresh1"), &QAction::triggered, this, &TfrmMain::Refresh1Click);
-  connect(Action("SetasDefault1"), &QAction::triggered, this, &TfrmMain::SetasDefault1Click);
-  connect(Action("EmptyTrash1"), &QAction::triggered, this, &TfrmMain::EmptyTrash1Click);
-  connect(Action("tbEmptyTrash"), &QAction::triggered, this, &TfrmMain::EmptyTrash1Click);
-  connect(Action("HelpContents1"), &QAction::triggered, this, &TfrmMain::HelpContents1Click);
-  connect(Action("tbHelp"), &QAction::triggered, this, &TfrmMain::HelpContents1Click);
-  connect(Action("About1"), &QAction::triggered, this, &TfrmMain::About1Click);
-  connect(Action("mnuCapOn"), &QAction::triggered, this, &TfrmMain::mnuCapOnClick);
-  connect(Action("mnuAppend"), &QAction::triggered, this, &TfrmMain::mnuAppendClick);
-  connect(Action("ReconnecttoClipboardChain1"), &QAction::triggered, this,
-          &TfrmMain::ReconnecttoClipboardChain1Click);
-  auto* help_key = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help_key, &QShortcut::activated, this, &TfrmMain::HelpContents1Click);
+// Each part gets the slice of services it works with, never the window.
+void TfrmMain::BuildParts() {
+  const auto show_message = [this](const QString& text) { show_message_(text); };
+  category_pane_ = new CategoryPane({session_, *commands_, *etCategories, *CatPop, show_message},
+                                    this);
+  ClipListServices list{session_,      state_,  capture_state_,
+                        *commands_,    *static_cast<ClipListView*>(lstDetails),
+                        *etCategories, *DetPop};
+  list.open_address = [this](const QUrl& url) {
+    if (shell_) shell_->OpenUrl(url);
+  };
+  clip_list_ = new ClipList(std::move(list), this);
+  viewer_ = new ClipViewer({session_, state_, *commands_, *tc1, *ViewerPop, *this,
+                            [this] { return clip_list_->SelectedClipId(); }},
+                           this);
+  const auto show_editor = [this] { viewer_->ShowClipTabAndFocusEditor(); };
+  text_tools_ = new TextTools(
+      {*viewer_->EditView, *commands_, *this, session_.data_folder, show_message, show_editor},
+      this);
+  spelling_ =
+      new ClipSpelling({*viewer_->EditView, *commands_, *this, session_.data_folder, show_message},
+                       this);
+  capture_commands_ = new CaptureCommands(
+      {session_, capture_state_, *commands_, *Timer1, [this] { return WindowId(winId()); }}, this);
 }
 
-QAction* TfrmMain::Action(const QString& name) const { return findChild<QAction*>(name); }
+void TfrmMain::ConnectParts() {
+  connect(category_pane_, &CategoryPane::TreeReloaded, this, [this] {
+    clip_list_->FillClipList();
+    clip_list_->ShowFirstClip();
+  });
+  connect(clip_list_, &ClipList::ShowClipRequested, this, [this](qint64 clip_id, bool keep_tab) {
+    if (keep_tab) {
+      viewer_->ShowClipKeepingTab(clip_id);
+    } else {
+      viewer_->ShowClip(clip_id);
+    }
+  });
+  connect(clip_list_, &ClipList::StatusText, this, &TfrmMain::SetStatusPanelText);
+  connect(clip_list_, &ClipList::TrashHoldsClips, this, &TfrmMain::EnableEmptyTrash);
+  connect(viewer_, &ClipViewer::ClipTypeChanged, this,
+          [this](qint64 clip_id, const QString& type) {
+            clip_list_->model().SetClipType(clip_id, type);
+          });
+  connect(viewer_, &ClipViewer::ClipLoaded, text_tools_, &TextTools::ForgetReformatUndo);
+  connect(viewer_, &ClipViewer::FullPaneRequested, this, &TfrmMain::FullPane);
+  // The clip list opens addresses the way the user chose in the options.
+  viewer_->set_link_opener([this](const QString& address) { clip_list_->LaunchURL(address); });
+  connect(capture_commands_, &CaptureCommands::ClipStored, this, &TfrmMain::ShowCapturedClip);
+  connect(capture_commands_, &CaptureCommands::ChangeCaptured, this,
+          [this] { state_.last_shown_row = -1; });
+}
+
+void TfrmMain::ConnectCommands() {
+  using C = Command;
+  const CommandSet& commands = *commands_;
+  commands.OnTriggered(C::mnuExit, this, [this] { mnuExitClick(); });
+  commands.OnTriggered(C::Refresh1, this, [this] { Refresh1Click(); });
+  commands.OnTriggered({C::EmptyTrash1, C::tbEmptyTrash}, this, [this] { EmptyTrash1Click(); });
+  commands.OnTriggered({C::HelpContents1, C::tbHelp}, this, [this] { HelpContents1Click(); });
+  commands.OnTriggered(C::About1, this, [this] { About1Click(); });
+  commands.OnTriggered(C::FullPaneView1, this, [this] { FullPane(); });
+  auto* help_key = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help_key, &QShortcut::activated, this, Guarded([this] { HelpContents1Click(); }));
+}
 
 QString TfrmMain::StatusPanelText(int panel) const { return status_panels_[panel]->text(); }
 
@@ -211,28 +253,30 @@ void TfrmMain::FormCreate(const StartupServices& services) {
   protection_ = services.protection;
   splash_progress_ = services.splash_progress;
 
-  state_.data_folder = services.resolve_data_folder();
+  session_.data_folder = services.resolve_data_folder();
   // The web browser tab: not available, so the viewer keeps "Clip" and
   // "Comments" and every browser step below is skipped.
   state_.browser_available = false;
   // The payload connection opens itself at its first statement.
-  store_ = std::make_unique<ClipStore>(QDir(state_.data_folder).filePath("scrapwell.db3"));
-  CreateOrUpgradeSchema(*store_, services.upgrade_progress);
+  session_.store =
+      std::make_unique<ClipStore>(QDir(session_.data_folder).filePath("scrapwell.db3"));
+  CreateOrUpgradeSchema(*session_.store, services.upgrade_progress);
   LoadSettings();
   help_file_ = services.help_file;
-  // (editor toolbar's font-size box: with the clip editor)
   // A Qt window is not mapped before show(), so it need not be parked off
   // screen while the layout is applied.
   // (tray icon hidden until the first activation: with the tray)
-  state_.self_write = false;
-  if (settings_.StartMin != "1") {
+  capture_state_.self_write = false;
+  if (session_.settings.StartMin != "1") {
     ApplyWindowLayout();
     viewer_->RePosition();
   }
   SetSplashProgress(10);
-  PurgeClips(*store_, QDateTime::currentDateTime());
+  PurgeClips(*session_.store, QDateTime::currentDateTime());
   LoadCategoryTree();
-  StartCapture(services.capture_platform);
+  // Capture starts after the category tree is loaded, so that new clips find
+  // their category, and before anything else can write the clipboard.
+  capture_commands_->Start(services.capture_platform, registry_);
   // The hint handler is event(); the activation handler is live from here on.
   message_handler_installed_ = true;
   // (per-clip hotkeys: with hotkeys)
@@ -243,157 +287,70 @@ void TfrmMain::FormCreate(const StartupServices& services) {
   // The editor's own text drag and drop is all it takes; no other drop
   // target is attached to it.
   state_.full_pane_view = false;
-  // (editor toolbar's font-name box: with the clip editor)
   SetSplashProgress(100);
   // (browser address history and start page: with the browser tab)
-  state_.copy_counter = 0;
+  capture_state_.copy_counter = 0;
   // Empty Trash starts disabled and is enabled when the Trash holds clips.
-  if (TrashHasClips(*store_, categories_.trash_cat_id.toLongLong())) EnableEmptyTrash(true);
-  if (store_->GetSetting("ExpandOnStart") == "True") etCategories->expandAll();
+  if (TrashHasClips(*session_.store, session_.categories.trash_cat_id.toLongLong())) {
+    EnableEmptyTrash(true);
+  }
+  if (session_.store->GetSetting("ExpandOnStart") == "True") etCategories->expandAll();
 }
 
 void TfrmMain::LoadSettings() {
-  scrapwell::LoadSettings(*store_, *registry_, protection_, state_.browser_available, settings_);
+  scrapwell::LoadSettings(*session_.store, *registry_, protection_, state_.browser_available,
+                          session_.settings);
   ApplySettingsToControls();
 }
 
 void TfrmMain::ApplySettingsToControls() {
-  lstDetails->setFont(QFont(settings_.ClipListFont, settings_.SizeClipListFont));
-  etCategories->setFont(QFont(settings_.CatFont, settings_.SizeCatFont));
-  state_.flash_paste = settings_.flash_paste;
-  Action("mnuFlashPaste")->setChecked(settings_.flash_paste);
-  SetStatusPanelText(1, settings_.flash_paste ? "FlashPaste On" : "FlashPaste Off");
-  state_.capture_on = !settings_.capture_off;
-  Action("mnuCapOn")->setChecked(state_.capture_on);
+  const Settings& settings = session_.settings;
+  lstDetails->setFont(QFont(settings.ClipListFont, settings.SizeClipListFont));
+  etCategories->setFont(QFont(settings.CatFont, settings.SizeCatFont));
+  state_.flash_paste = settings.flash_paste;
+  commands_->SetChecked(Command::mnuFlashPaste, settings.flash_paste);
+  SetStatusPanelText(1, settings.flash_paste ? "FlashPaste On" : "FlashPaste Off");
+  capture_state_.capture_on = !settings.capture_off;
+  commands_->SetChecked(Command::mnuCapOn, capture_state_.capture_on);
   viewer_->ApplySettings();
-}
-
-int TfrmMain::LayoutSetting(const QString& name, int default_value) const {
-  bool ok = false;
-  const int value = store_->GetSetting(name).toInt(&ok);
-  return ok ? value : default_value;
+  spelling_->SetLiveSpelling(settings.LiveSpellingOn());
 }
 
 void TfrmMain::ApplyWindowLayout() {
-  resize(LayoutSetting("Width", 640), LayoutSetting("Height", 480));
-  // Without a stored position the window manager places the window.
-  const bool has_top = !store_->GetSetting("Top").isEmpty();
-  const bool has_left = !store_->GetSetting("Left").isEmpty();
-  if (has_top || has_left) move(LayoutSetting("Left", x()), LayoutSetting("Top", y()));
-
-  const int list_height = LayoutSetting("HSplit", kDefaultViewerTop - kHSplitHandle);
-  const int tree_width = LayoutSetting("VSplit", kDefaultTreeWidth);
-  // The splitters hand the rest of their space to the viewer and the clip
-  // panel, so only the first pane's size matters here.
-  HSplit->setSizes({list_height, qMax(1, HSplit->height() - list_height)});
-  Splitter1->setSizes({tree_width, qMax(1, Splitter1->width() - tree_width)});
-
-  for (int column = 0; column < kClipColumns; ++column) {
-    lstDetails->header()->resizeSection(
-        column, LayoutSetting(QString("Col%1").arg(column), kDefaultColumnWidths[column]));
-  }
+  scrapwell::ApplyWindowLayout({*this, *Splitter1, *HSplit, *lstDetails}, *session_.store);
 }
 
 void TfrmMain::SaveWindowLayout() {
-  store_->SetSetting("Top", QString::number(y()));
-  store_->SetSetting("Left", QString::number(x()));
-  store_->SetSetting("Height", QString::number(height()));
-  store_->SetSetting("Width", QString::number(width()));
-  store_->SetSetting("HSplit", QString::number(HSplit->sizes().value(0)));
-  store_->SetSetting("VSplit", QString::number(Splitter1->sizes().value(0)));
-  for (int column = 0; column < kClipColumns; ++column) {
-    store_->SetSetting(QString("Col%1").arg(column),
-                       QString::number(lstDetails->header()->sectionSize(column)));
-  }
+  scrapwell::SaveWindowLayout({*this, *Splitter1, *HSplit, *lstDetails}, *session_.store);
 }
 
 void TfrmMain::FormShow() {
-  if (categories_.default_cat_id.isEmpty()) return;
-  if (QTreeWidgetItem* item =
-          FindCategoryItem(etCategories, categories_.default_cat_id.toLongLong())) {
-    // Selecting another node fills the list; the same node does not.
-    if (etCategories->currentItem() == item) clip_list_->FillClipList();
-    etCategories->setCurrentItem(item);
-  }
+  if (session_.categories.default_cat_id.isEmpty()) return;
+  // Selecting another node fills the list; the same node does not.
+  if (!category_pane_->SelectDefaultCategory()) clip_list_->FillClipList();
   clip_list_->ShowFirstClip();
 }
 
-void TfrmMain::LoadCategoryTree() {
-  categories_ = LoadCategoryTreeModel(*store_);
-  ShowCategoryTree(etCategories, categories_.tree);
-  // At start no category is current yet; later loads keep showing one.
-  if (etCategories->currentItem()) {
-    clip_list_->FillClipList();
-    clip_list_->ShowFirstClip();
-  }
-  if (categories_.first_run) {
-    StoreWelcomeClip();
-    categories_.first_run = false;
-  }
-  if (categories_.default_cat_id == "0") {
-    show_message_("You do not appear to have a default category, please create one.");
-  }
-}
+void TfrmMain::LoadCategoryTree() { category_pane_->LoadCategoryTree(); }
 
-void TfrmMain::SaveCategoryTree() {
-  categories_.tree = CategoryTreeFromWidget(etCategories);
-  store_->SaveCategoryTree(SerializeCategoryTree(categories_.tree));
-}
-
-// The first clip of a new database: the welcome document, kept as its RTF
-// source so the viewer shows it formatted. The text buffer is still in its
-// plain mode at start, so the document passes through unchanged.
-void TfrmMain::StoreWelcomeClip() {
-  const QString document = QString::fromLatin1(WelcomeDocument());
-  edit_cache_->SetMode(EditCache::Mode::kPlain);
-  edit_cache_->SetText(document);
-  NewClip welcome;
-  welcome.name = kWelcomeClipName;
-  welcome.size = document.size();
-  welcome.category_id = categories_.default_cat_id.toLongLong();
-  welcome.type = kClipTypeText;
-  welcome.window = "Scrapwell";
-  AddClip(*store_, *edit_cache_, *image_cache_, welcome, /*append_mode=*/false, {});
-}
-
-qint64 TfrmMain::CurrentCategoryId() const { return CategoryIdOf(etCategories->currentItem()); }
+qint64 TfrmMain::CurrentCategoryId() const { return category_pane_->CurrentCategoryId(); }
 
 qint64 TfrmMain::SelectedClipId() const { return clip_list_->SelectedClipId(); }
 
-void TfrmMain::ShowSelectedClip() { viewer_->ShowSelectedClip(); }
-
-void TfrmMain::SetasDefault1Click() {
-  const qint64 id = CurrentCategoryId();
-  const qint64 old_default = categories_.default_cat_id.toLongLong();
-  if (!SetDefaultCategory(*store_, categories_, id)) {
-    show_message_("Root or trash category cannot be default category.");
-    return;
-  }
-  // The tree control shows the icons; the snapshot follows at the next save.
-  if (QTreeWidgetItem* old_item = FindCategoryItem(etCategories, old_default);
-      old_item && old_default != 0) {
-    SetCategoryIcon(old_item, kCategoryIcon);
-  }
-  if (QTreeWidgetItem* new_item = FindCategoryItem(etCategories, id)) {
-    SetCategoryIcon(new_item, kDefaultCategoryIcon);
-  }
-}
-
 void TfrmMain::EmptyTrash1Click() {
-  const qint64 trash_id = categories_.trash_cat_id.toLongLong();
-  if (!EmptyTrash(*store_, trash_id, ask_yes_no_)) return;
+  const qint64 trash_id = session_.categories.trash_cat_id.toLongLong();
+  if (!EmptyTrash(*session_.store, trash_id, ask_yes_no_)) return;
   if (CurrentCategoryId() == trash_id) clip_list_->Clear();
   EnableEmptyTrash(false);
 }
 
 void TfrmMain::EnableEmptyTrash(bool enabled) {
-  Action("EmptyTrash1")->setEnabled(enabled);
-  Action("tbEmptyTrash")->setEnabled(enabled);
+  commands_->SetEnabled({Command::EmptyTrash1, Command::tbEmptyTrash}, enabled);
 }
 
 void TfrmMain::FormActivate() {
   if (!state_.first_activation || closed_) return;
-  if (settings_.StartMin == "1") {
+  if (session_.settings.StartMin == "1") {
     // (hide to the tray first: with the tray; until then the window stays up)
     ApplyWindowLayout();
     viewer_->RePosition();
@@ -406,29 +363,29 @@ void TfrmMain::FormActivate() {
 void TfrmMain::FormCloseQuery() {
   message_handler_installed_ = false;
   // No change is captured from here on.
-  if (capture_) capture_->Stop();
-  capture_.reset();
+  capture_commands_->Stop();
   Timer1->stop();
   state_.list_quiet = true;
   // (unregister hotkeys: with hotkeys)
-  if (!store_) return;
-  SaveCategoryTree();
+  if (!session_.store) return;
+  category_pane_->SaveCategoryTree();
   // The normal layout is the one saved.
-  if (state_.full_pane_view) viewer_->FullPane();
+  if (state_.full_pane_view) FullPane();
   SaveWindowLayout();
-  QFile::remove(QDir(state_.data_folder).filePath("bak.tmp"));
-  SaveStartCount(*store_, settings_);
+  QFile::remove(QDir(session_.data_folder).filePath(kReformatUndoFile));
+  SaveStartCount(*session_.store, session_.settings);
   // A password an earlier version kept in clear is stored protected now.
-  if (settings_.smtppass_needs_protection &&
-      StoreSmtpPassword(*store_, protection_, settings_.smtppass)) {
-    settings_.smtppass_needs_protection = false;
+  Settings& settings = session_.settings;
+  if (settings.smtppass_needs_protection &&
+      StoreSmtpPassword(*session_.store, protection_, settings.smtppass)) {
+    settings.smtppass_needs_protection = false;
   }
   // (backup at exit: with backups)
 }
 
 void TfrmMain::FormClose() {
   // (hotkey atoms and the editor's drop target: with hotkeys and the editor)
-  store_.reset();
+  session_.store.reset();
 }
 
 void TfrmMain::OnActivateMessage() {
@@ -445,7 +402,7 @@ void TfrmMain::mnuExitClick() { close(); }
 
 void TfrmMain::Refresh1Click() {
   BusyWindow busy(this);
-  SaveCategoryTree();
+  category_pane_->SaveCategoryTree();
   LoadCategoryTree();
   FormShow();
 }
@@ -459,11 +416,33 @@ void TfrmMain::HelpContents1Click() {
 QString TfrmMain::AboutText() const {
   return QString("Scrapwell %1\n\nClipboard manager.\n\nStarts: %2\nCopies made in this run: %3")
       .arg(QApplication::applicationVersion())
-      .arg(settings_.start_count)
-      .arg(state_.copy_counter);
+      .arg(session_.settings.start_count)
+      .arg(capture_state_.copy_counter);
 }
 
 void TfrmMain::About1Click() { QMessageBox::about(this, "About Scrapwell", AboutText()); }
+
+void TfrmMain::FullPane() {
+  setUpdatesEnabled(false);
+  if (!state_.full_pane_view) {
+    remembered_tree_width_ = Splitter1->sizes().value(0);
+    remembered_list_height_ = HSplit->sizes().value(0);
+    etCategories->hide();
+    lstDetails->hide();
+  } else {
+    etCategories->show();
+    lstDetails->show();
+    Splitter1->setHandleWidth(kSplitterHandle);
+    HSplit->setHandleWidth(kSplitterHandle);
+    Splitter1->setSizes(
+        {remembered_tree_width_, qMax(1, Splitter1->width() - remembered_tree_width_)});
+    HSplit->setSizes(
+        {remembered_list_height_, qMax(1, HSplit->height() - remembered_list_height_)});
+  }
+  state_.full_pane_view = !state_.full_pane_view;
+  commands_->SetChecked(Command::FullPaneView1, state_.full_pane_view);
+  setUpdatesEnabled(true);
+}
 
 bool TfrmMain::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
@@ -473,7 +452,7 @@ bool TfrmMain::event(QEvent* event) {
     SetStatusPanelText(0, tip.isEmpty() ? kDefaultStatusText : tip);
     return true;
   }
-  if (event->type() == QEvent::WindowActivate) FormActivate();
+  if (event->type() == QEvent::WindowActivate) RunGuarded([this] { FormActivate(); });
   return QMainWindow::event(event);
 }
 
@@ -481,7 +460,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shown_once_) {
     shown_once_ = true;
-    FormShow();
+    RunGuarded([this] { FormShow(); });
   }
 }
 
@@ -500,30 +479,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   }
   FormClose();
   emit Closed();
-  if (failure) std::rethrow_exception(failure);
-}
-
-// Capture starts after the category tree is loaded, so that new clips find
-// their category, and before anything else can write the clipboard.
-void TfrmMain::StartCapture(const CapturePlatform* platform) {
-  bool chain = false;
-  if (platform && platform->monitor && platform->clipboard && platform->windows && registry_) {
-    ClipboardCapture::Window window{state_,        settings_,  *store_, *edit_cache_,
-                                    *image_cache_, *registry_, *Timer1};
-    // The application window of other systems is this main window here.
-    window.main_window = [this] { return WindowId(winId()); };
-    // (the web browser tab's visibility and page address: with the browser tab)
-    window.browser_visible = [] { return false; };
-    window.default_cat_id = [this] { return categories_.default_cat_id.toLongLong(); };
-    window.stored = [this](const CaptureOutcome& outcome) { ShowCapturedClip(outcome); };
-    window.process_events = [] { QCoreApplication::processEvents(); };
-    capture_ = std::make_unique<ClipboardCapture>(*platform, std::move(window));
-    chain = capture_->Start() == NotificationMode::kChain;
-    Timer1->start();
-  }
-  // Reconnecting has a meaning only in a viewer chain.
-  Action("ReconnecttoClipboardChain1")->setVisible(chain);
-  Action("ReconnectSeparator1")->setVisible(chain);
+  if (failure) RunGuarded([&] { std::rethrow_exception(failure); });
 }
 
 // A new clip of the category on screen goes on top of the clip list.
@@ -540,23 +496,6 @@ void TfrmMain::ShowCapturedClip(const CaptureOutcome& outcome) {
   state_.last_shown_row = -1;
   clip_list_->DeselectAllClips();
   clip_list_->ShowFirstClip();
-}
-
-void TfrmMain::mnuCapOnClick() {
-  SetCaptureSwitch(state_, *store_, !state_.capture_on);
-  // The tray menu's item shows the same switch.
-  for (const char* name : {"mnuCapOn", "popCapOn"}) {
-    if (QAction* item = Action(name)) item->setChecked(state_.capture_on);
-  }
-}
-
-void TfrmMain::mnuAppendClick() {
-  state_.append_mode = !state_.append_mode;
-  Action("mnuAppend")->setChecked(state_.append_mode);
-}
-
-void TfrmMain::ReconnecttoClipboardChain1Click() {
-  if (capture_) capture_->Reconnect();
 }
 
 }  // namespace scrapwell

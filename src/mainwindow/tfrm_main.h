@@ -5,9 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "capture/capture_state.h"
 #include "mainwindow/main_state.h"
-#include "store/category_model.h"
-#include "store/settings.h"
 
 class QLabel;
 class QMenu;
@@ -21,18 +20,22 @@ class QTreeWidget;
 
 namespace scrapwell {
 
+class CaptureCommands;
+class CategoryPane;
 class ClipList;
+class ClipSpelling;
 class ClipStore;
-class ClipboardCapture;
-struct CaptureOutcome;
-struct CapturePlatform;
 class ClipViewer;
+class CommandSet;
 class DataProtection;
-class EditCache;
-class ImageCache;
 class Registry;
 class SchemaUpgradeProgress;
 class Shell;
+class TextTools;
+struct CaptureOutcome;
+struct CapturePlatform;
+struct ClipSession;
+struct Settings;
 
 // What the main window needs from the program entry to start up.
 struct StartupServices {
@@ -55,13 +58,15 @@ struct StartupServices {
   std::function<void(int percent)> splash_progress;
 };
 
-// The main window: the frame with its panes, menus, toolbar and status bar,
-// the state shared by the program's parts, and the window's life from
-// start-up to shutdown.
+// The main window: the frame with its panes, menus, toolbar and status bar.
+// It builds the parts (category pane, clip list, viewer, text tools,
+// spelling, capture commands), hands each the services it needs, connects
+// what they report, and runs the window's life from start-up to shutdown.
+// The clip session it works on belongs to the program entry.
 class TfrmMain : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TfrmMain(QWidget* parent = nullptr);
+  explicit TfrmMain(ClipSession& session, QWidget* parent = nullptr);
   ~TfrmMain() override;
 
   // Brings every part up in order. Throws when a step fails; the steps after
@@ -85,53 +90,39 @@ class TfrmMain : public QMainWindow {
   // A second start asked this instance to come to the front.
   void OnActivateMessage();
 
-  // Brings the category tree up (from its snapshot or rebuilt from the
-  // categories) and stores the welcome clip on a first run.
-  void LoadCategoryTree();
-  // Keeps the tree as shown (structure, names, icons, expansion) as the
-  // snapshot the next start shows.
-  void SaveCategoryTree();
   // Id of the category selected in the tree (0 for the display root or none).
   qint64 CurrentCategoryId() const;
   // Clip id of the selected row of the clip list; 0 when no row is selected.
   qint64 SelectedClipId() const;
-  ClipList& clip_list() { return *clip_list_; }
-  // Shows the clip of the selected list row in the viewer. (Owned by the
-  // viewer; the list calls it.)
-  void ShowSelectedClip();
-  ClipViewer& viewer() { return *viewer_; }
 
-  // Commands of this window's own.
+  // Commands of the frame's own.
   void mnuExitClick();
   void Refresh1Click();
-  void SetasDefault1Click();
   void EmptyTrash1Click();
   void EnableEmptyTrash(bool enabled);
   void HelpContents1Click();
   void About1Click();
-  // Capture commands: the capture switch (main and tray menu), append mode
-  // and rejoining the clipboard viewer chain.
-  void mnuCapOnClick();
-  void mnuAppendClick();
-  void ReconnecttoClipboardChain1Click();
-  // The running capture; null before start-up and after the close.
-  ClipboardCapture* capture() { return capture_.get(); }
+  // Gives the whole window to the viewer, or the panes back (F11).
+  void FullPane();
   // The about box's text: version, start count and copies made.
   QString AboutText() const;
 
-  QAction* Action(const QString& name) const;
   QString StatusPanelText(int panel) const;
   void SetStatusPanelText(int panel, const QString& text);
 
+  // The parts and what they share.
+  const CommandSet& commands() const { return *commands_; }
+  CategoryPane& category_pane() { return *category_pane_; }
+  ClipList& clip_list() { return *clip_list_; }
+  ClipViewer& viewer() { return *viewer_; }
+  TextTools& text_tools() { return *text_tools_; }
+  ClipSpelling& spelling() { return *spelling_; }
+  CaptureCommands& capture_commands() { return *capture_commands_; }
   MainState& state() { return state_; }
-  Settings& settings() { return settings_; }
-  CategoryState& categories() { return categories_; }
-  EditCache& edit_cache() { return *edit_cache_; }
-  ImageCache& image_cache() { return *image_cache_; }
-  ClipStore* store() { return store_.get(); }
-  const QString& help_file() const { return help_file_; }
-  const Shell* shell() const { return shell_; }
-  void set_shell(const Shell* shell) { shell_ = shell; }
+  CaptureState& capture_state() { return capture_state_; }
+  ClipSession& session() { return session_; }
+  Settings& settings();
+  ClipStore* store();
 
   // How documents are opened through the desktop; replaced by tests.
   void set_url_opener(std::function<bool(const QUrl&)> opener) { open_url_ = std::move(opener); }
@@ -169,40 +160,40 @@ class TfrmMain : public QMainWindow {
  private:
   void BuildPanes();
   void BuildStatusBar();
+  void BuildParts();
+  void ConnectParts();
   void ConnectCommands();
   void ApplySettingsToControls();
   void SetSplashProgress(int percent);
-  int LayoutSetting(const QString& name, int default_value) const;
+  void LoadCategoryTree();
+  void ShowCapturedClip(const CaptureOutcome& outcome);
 
-  void StoreWelcomeClip();
-
+  ClipSession& session_;
   MainState state_;
-  Settings settings_;
-  CategoryState categories_;
-  std::unique_ptr<ClipStore> store_;
-  // The hidden buffers through which text and picture payloads are made.
-  std::unique_ptr<EditCache> edit_cache_;
-  std::unique_ptr<ImageCache> image_cache_;
+  CaptureState capture_state_;
+  CommandSet* commands_ = nullptr;
   std::function<void(const QString&)> show_message_;
   std::function<bool(const QString&)> ask_yes_no_;
   const Registry* registry_ = nullptr;
   DataProtection* protection_ = nullptr;
+  const Shell* shell_ = nullptr;
   std::function<void(int)> splash_progress_;
   QString help_file_;
   std::function<bool(const QUrl&)> open_url_;
-  // Declared after the store and the buffers: it goes first, so the
-  // editor's last focus change finds nothing to write back to.
-  std::unique_ptr<ClipViewer> viewer_;
-  const Shell* shell_ = nullptr;
+  CategoryPane* category_pane_ = nullptr;
   ClipList* clip_list_ = nullptr;
+  ClipViewer* viewer_ = nullptr;
+  TextTools* text_tools_ = nullptr;
+  ClipSpelling* spelling_ = nullptr;
+  CaptureCommands* capture_commands_ = nullptr;
   QList<QLabel*> status_panels_;
+  // Sizes the full-pane view hides, to give back when it ends.
+  int remembered_tree_width_ = 0;
+  int remembered_list_height_ = 0;
   // The handler for activation requests is live between start-up and close.
   bool message_handler_installed_ = false;
   bool shown_once_ = false;
   bool closed_ = false;
-  std::unique_ptr<ClipboardCapture> capture_;
-  void StartCapture(const CapturePlatform* platform);
-  void ShowCapturedClip(const CaptureOutcome& outcome);
 };
 
 }  // namespace scrapwell

@@ -47,6 +47,20 @@ void SetClipNotes(ClipStore& store, qint64 clip_id, const QString& notes) {
   store.ExecSQL("UPDATE CLIPDATA SET NOTES=? WHERE ROWID=?", {notes, clip_id});
 }
 
+void SetClipSize(ClipStore& store, qint64 clip_id, qint64 size) {
+  store.ExecSQL("UPDATE CLIPDATA SET SIZE=? WHERE ROWID=?", {size, clip_id});
+}
+
+QString ReadClipType(const ClipStore& store, qint64 clip_id) {
+  SqlQuery query = store.Query("SELECT TYPE FROM CLIPDATA WHERE ROWID=?", {clip_id});
+  return query.Next() ? query.Text(0).trimmed() : QString();
+}
+
+QString ReadClipNotes(const ClipStore& store, qint64 clip_id) {
+  SqlQuery query = store.Query("SELECT NOTES FROM CLIPDATA WHERE ROWID=?", {clip_id});
+  return query.Next() ? query.Text(0) : QString();
+}
+
 void DeleteClip(ClipStore& store, qint64 clip_id) {
   store.ExecSQL("DELETE FROM BLOBS WHERE CLIPID=?;DELETE FROM CLIPDATA WHERE ROWID=?;",
                 {clip_id, clip_id});

@@ -48,6 +48,12 @@ QString TypeAfterEdit(const QString& type, const QString& plain_text);
 
 void SetClipCategory(ClipStore& store, qint64 clip_id, qint64 category_id);
 void SetClipNotes(ClipStore& store, qint64 clip_id, const QString& notes);
+void SetClipSize(ClipStore& store, qint64 clip_id, qint64 size);
+
+// The clip's stored type, trimmed, and its comments; empty when there is no
+// such clip.
+QString ReadClipType(const ClipStore& store, qint64 clip_id);
+QString ReadClipNotes(const ClipStore& store, qint64 clip_id);
 // Deletes the payload first, then the record: an interruption never leaves
 // a payload without its record.
 void DeleteClip(ClipStore& store, qint64 clip_id);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <exception>
+#include <vector>
+
 #include "store/clip_store.h"
 
 namespace scrapwell {
@@ -21,6 +24,34 @@ void InTransaction(ClipStore& store, Write write) {
     }
     throw;
   }
+}
+
+// Runs `write` on each item in one transaction: one disk sync for the lot
+// instead of one per item. A failing item ends the walk and its error lands
+// in `failure`; the items written before it stay written, as if each had
+// been written on its own. Returns the items that were written (none when
+// the commit itself fails).
+template <typename Item, typename Write>
+std::vector<Item> WriteEachInTransaction(ClipStore& store, const std::vector<Item>& items,
+                                         Write write, std::exception_ptr& failure) {
+  std::vector<Item> written;
+  try {
+    InTransaction(store, [&] {
+      for (const Item& item : items) {
+        try {
+          write(item);
+        } catch (...) {
+          failure = std::current_exception();
+          return;
+        }
+        written.push_back(item);
+      }
+    });
+  } catch (...) {
+    failure = std::current_exception();
+    written.clear();
+  }
+  return written;
 }
 
 }  // namespace scrapwell

@@ -9,6 +9,7 @@
 #include "startup_fixture.h"
 #include "store/category_tree.h"
 #include "store/welcome_document.h"
+#include "support/actions.h"
 
 namespace scrapwell {
 namespace {
@@ -103,7 +104,7 @@ TEST_F(CategoryStartupTest, RootAndTrashCannotBecomeTheDefault) {
     window.set_message_box([&](const QString& text) { shown.append(text); });
     for (qint64 id : {0, 1}) {
       window.etCategories->setCurrentItem(FindCategoryItem(window.etCategories, id));
-      window.Action("SetasDefault1")->trigger();
+      ActionNamed(window, "SetasDefault1")->trigger();
     }
     EXPECT_EQ(shown, QStringList(2, "Root or trash category cannot be default category."));
     EXPECT_EQ(window.store()->GetSetting("DefCat40"), "2");
@@ -124,7 +125,7 @@ TEST_F(CategoryStartupTest, NewDefaultMovesTheOpenBookAndOutlivesARestart) {
     window.Refresh1Click();
     EXPECT_EQ(Shown(window.etCategories), "Scrapwell[15]{Scrapwell[2],Work[0],Trash[3]}");
     window.etCategories->setCurrentItem(FindCategoryItem(window.etCategories, 3));
-    window.Action("SetasDefault1")->trigger();
+    ActionNamed(window, "SetasDefault1")->trigger();
     EXPECT_EQ(Shown(window.etCategories), "Scrapwell[15]{Scrapwell[0],Work[2],Trash[3]}");
   });
   EXPECT_EQ(StoredSetting("DefCat40"), "3");
@@ -140,24 +141,24 @@ TEST_F(CategoryStartupTest, EmptyTrashIsOfferedWhenTheTrashHoldsClipsAndAsksFirs
     store.ExecSQL("UPDATE CLIPDATA SET CatID=1");
   }
   RunOnce([&](TfrmMain& window) {
-    EXPECT_TRUE(window.Action("EmptyTrash1")->isEnabled());
-    EXPECT_TRUE(window.Action("tbEmptyTrash")->isEnabled());
+    EXPECT_TRUE(ActionNamed(window, "EmptyTrash1")->isEnabled());
+    EXPECT_TRUE(ActionNamed(window, "tbEmptyTrash")->isEnabled());
     QStringList asked;
     bool answer = false;
     window.set_question_box([&](const QString& question) {
       asked.append(question);
       return answer;
     });
-    window.Action("tbEmptyTrash")->trigger();
+    ActionNamed(window, "tbEmptyTrash")->trigger();
     EXPECT_EQ(Clips().size(), 1) << "No deleted the clips";
     answer = true;
-    window.Action("EmptyTrash1")->trigger();
+    ActionNamed(window, "EmptyTrash1")->trigger();
     EXPECT_EQ(asked, QStringList(2,
                                  "Are you sure you want to permanently remove all items "
                                  "from the trash."));
     EXPECT_TRUE(Clips().isEmpty());
-    EXPECT_FALSE(window.Action("EmptyTrash1")->isEnabled());
-    EXPECT_FALSE(window.Action("tbEmptyTrash")->isEnabled());
+    EXPECT_FALSE(ActionNamed(window, "EmptyTrash1")->isEnabled());
+    EXPECT_FALSE(ActionNamed(window, "tbEmptyTrash")->isEnabled());
   });
 }
 

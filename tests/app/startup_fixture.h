@@ -6,11 +6,13 @@
 
 #include "app/error_guard.h"
 #include "app/startup.h"
+#include "clips/clip_session.h"
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_data_protection.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shell.h"
 #include "store/clip_store.h"
+#include "support/actions.h"
 #include "support/temp_folder.h"
 
 namespace scrapwell {
@@ -34,11 +36,12 @@ class StartupTest : public TempFolderTest {
 
   // One run of the program: start-up, then "Exit".
   void RunOnce(const std::function<void(TfrmMain&)>& while_running = nullptr) {
-    std::unique_ptr<TfrmMain> window = StartMainWindow(environment_, &report_);
+    ClipSession session;
+    std::unique_ptr<TfrmMain> window = StartMainWindow(environment_, session, &report_);
     if (while_running) while_running(*window);
     int closed = 0;
     QObject::connect(window.get(), &TfrmMain::Closed, [&] { ++closed; });
-    window->Action("mnuExit")->trigger();
+    ActionNamed(*window, "mnuExit")->trigger();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(window->store(), nullptr);  // the connections are closed
   }
@@ -52,6 +55,8 @@ class StartupTest : public TempFolderTest {
   FakeDataProtection protection_;
   StartupEnvironment environment_;
   StartupReport report_;
+  // The session of a start made by a test itself.
+  ClipSession session_;
   QStringList errors_;
 };
 

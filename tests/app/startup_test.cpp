@@ -18,25 +18,26 @@
 #include "startup_fixture.h"
 #include "store/clip_store.h"
 #include "store/settings.h"
+#include "support/actions.h"
 #include "support/temp_folder.h"
 
 namespace scrapwell {
 namespace {
 
 TEST_F(StartupTest, FirstStartCreatesTheStoreInTheDataFolderBehindTheSplash) {
-  std::unique_ptr<TfrmMain> window = StartMainWindow(environment_, &report_);
+  std::unique_ptr<TfrmMain> window = StartMainWindow(environment_, session_, &report_);
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
-  EXPECT_EQ(window->state().data_folder, PathOf("appdata/Scrapwell"));
+  EXPECT_EQ(window->session().data_folder, PathOf("appdata/Scrapwell"));
   EXPECT_TRUE(QFile::exists(DatabasePath()));
   EXPECT_TRUE(report_.splash_shown);
   EXPECT_EQ(report_.splash_progress, QList<int>({10, 90, 100}));
   EXPECT_TRUE(window->state().first_activation);
-  EXPECT_TRUE(window->state().capture_on);
+  EXPECT_TRUE(window->capture_state().capture_on);
   EXPECT_EQ(window->StatusPanelText(1), "FlashPaste Off");
-  EXPECT_FALSE(window->Action("ReconnecttoClipboardChain1")->isVisible());
+  EXPECT_FALSE(ActionNamed(*window, "ReconnecttoClipboardChain1")->isVisible());
   // Nothing else can enable it yet, so Empty Trash stays disabled.
-  EXPECT_FALSE(window->Action("EmptyTrash1")->isEnabled());
-  EXPECT_FALSE(window->Action("tbEmptyTrash")->isEnabled());
+  EXPECT_FALSE(ActionNamed(*window, "EmptyTrash1")->isEnabled());
+  EXPECT_FALSE(ActionNamed(*window, "tbEmptyTrash")->isEnabled());
 }
 
 TEST_F(StartupTest, OnlyAnUpperCaseNTurnsTheSplashOff) {
@@ -82,7 +83,7 @@ TEST_F(StartupTest, NonNumericSettingReachesTheErrorBoxAndTheWindowStillOpens) {
     store.ExecSQL("CREATE TABLE SETTINGS (NAME TEXT,VALUE TEXT);");
     store.SetSetting("NumClips", "many");
   }
-  std::unique_ptr<TfrmMain> window = StartMainWindow(environment_, &report_);
+  std::unique_ptr<TfrmMain> window = StartMainWindow(environment_, session_, &report_);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(errors_, QStringList({"'many' is not a valid integer value"}));
   // The steps after the failing one did not run.
@@ -140,7 +141,7 @@ TEST_F(StartupTest, ClearPasswordOfAnEarlierVersionIsProtectedAtExit) {
 }
 
 TEST_F(StartupTest, ActivationMessageBringsTheWindowBackUntilItCloses) {
-  std::unique_ptr<TfrmMain> window = StartMainWindow(environment_, &report_);
+  std::unique_ptr<TfrmMain> window = StartMainWindow(environment_, session_, &report_);
   window->state().hidden = true;
   window->showMinimized();
   window->OnActivateMessage();
@@ -162,8 +163,8 @@ TEST_F(StartupTest, HelpContentsOpensTheProgramsHelpFileThroughTheDesktop) {
       opened << url;
       return true;
     });
-    window.Action("HelpContents1")->trigger();
-    window.Action("tbHelp")->trigger();
+    ActionNamed(window, "HelpContents1")->trigger();
+    ActionNamed(window, "tbHelp")->trigger();
     EXPECT_EQ(opened, QList<QUrl>(2, QUrl::fromLocalFile(PathOf("program/scrapwell.chm"))));
   });
 }
@@ -171,7 +172,7 @@ TEST_F(StartupTest, HelpContentsOpensTheProgramsHelpFileThroughTheDesktop) {
 TEST_F(StartupTest, AboutBoxTellsVersionStartsAndCopies) {
   RunOnce();
   RunOnce([](TfrmMain& window) {
-    window.state().copy_counter = 4;
+    window.capture_state().copy_counter = 4;
     const QString text = window.AboutText();
     EXPECT_TRUE(text.contains("Starts: 2")) << text.toStdString();
     EXPECT_TRUE(text.contains("Copies made in this run: 4")) << text.toStdString();

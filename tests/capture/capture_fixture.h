@@ -2,7 +2,7 @@
 
 #include "capture/browser_poll.h"
 #include "capture/clip_capture.h"
-#include "mainwindow/main_state.h"
+#include "capture/capture_state.h"
 #include "picture/image_cache.h"
 #include "platform/fake/fake_browser_address_source.h"
 #include "platform/fake/fake_clipboard.h"
@@ -59,7 +59,7 @@ class CaptureFixture : public ClipStoreTestBase {
   BrowserPoll poll_{windows_, &browser_source_, "Microsoft Internet Explorer"};
   EditCache edit_cache_;
   ImageCache image_cache_;
-  MainState state_;
+  CaptureState state_;
   Settings settings_;
   WindowId editor_ = 0;
   int passed_on_ = 0;

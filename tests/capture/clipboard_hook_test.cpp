@@ -31,6 +31,7 @@ class ClipboardHookTest : public CaptureFixture {
     services.process_events = [this] {
       if (during_capture_) during_capture_();
     };
+    services.after_capture = [this] { ++after_capture_calls_; };
     hook_ = std::make_unique<ClipboardHook>(std::move(services));
     return hook_->Start();
   }
@@ -48,6 +49,8 @@ class ClipboardHookTest : public CaptureFixture {
   WindowId main_window_ = 0;
   bool browser_visible_ = false;
   int stored_ = 0;
+  // The window shows the clip anew after each captured change.
+  int after_capture_calls_ = 0;
   std::function<void()> during_capture_;
   std::unique_ptr<ClipboardHook> hook_;
 };
@@ -59,7 +62,7 @@ TEST_F(ClipboardHookTest, ListenerModeCapturesEachChangeAndRestartsTheTimer) {
   EXPECT_EQ(StoredNames(), QStringList({"first", "second"}));
   EXPECT_EQ(state_.copy_counter, 2);
   EXPECT_TRUE(timer_.isActive());
-  EXPECT_EQ(state_.last_shown_row, -1);
+  EXPECT_EQ(after_capture_calls_, 2);
 }
 
 TEST_F(ClipboardHookTest, CaptureOffStillCountsAndForwards) {

@@ -10,6 +10,7 @@
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
+#include "clips/clip_session.h"
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clipboard_monitor.h"
@@ -19,6 +20,7 @@
 #include "platform/fake/fake_window_system.h"
 #include "store/category_statements.h"
 #include "store/clip_store.h"
+#include "support/actions.h"
 #include "support/temp_folder.h"
 
 namespace scrapwell {
@@ -57,18 +59,19 @@ class MainWindowCaptureTest : public TempFolderTest {
   FakeRegistry registry_;
   std::unique_ptr<FakeShell> shell_;
   CapturePlatform platform_;
-  TfrmMain window_;
+  ClipSession session_;
+  TfrmMain window_{session_};
 };
 
 TEST_F(MainWindowCaptureTest, NewClipsOfTheShownCategoryGoOnTopOfTheList) {
   Start(true);
-  EXPECT_FALSE(window_.Action("ReconnecttoClipboardChain1")->isVisible());
+  EXPECT_FALSE(ActionNamed(window_, "ReconnecttoClipboardChain1")->isVisible());
   const QStringList before = ListedNames();
   Copy("first copy");
   Copy("second copy");
   EXPECT_EQ(ListedNames(), QStringList({"second copy", "first copy"}) + before);
   EXPECT_EQ(window_.SelectedClipId(), window_.clip_list().model().Row(0).id);
-  EXPECT_EQ(window_.state().copy_counter, 2);
+  EXPECT_EQ(window_.capture_state().copy_counter, 2);
   EXPECT_TRUE(window_.Timer1->isActive());
 
   // A clip of a category that is not on screen leaves the list alone.
@@ -82,28 +85,28 @@ TEST_F(MainWindowCaptureTest, NewClipsOfTheShownCategoryGoOnTopOfTheList) {
 
 TEST_F(MainWindowCaptureTest, CaptureSwitchIsKeptAndCopiesAreStillCounted) {
   Start(true);
-  window_.Action("mnuCapOn")->trigger();
-  EXPECT_FALSE(window_.Action("mnuCapOn")->isChecked());
+  ActionNamed(window_, "mnuCapOn")->trigger();
+  EXPECT_FALSE(ActionNamed(window_, "mnuCapOn")->isChecked());
   EXPECT_EQ(window_.store()->GetSetting("CaptureOff"), "1");
   const int listed = ListedNames().size();
   Copy("not kept");
   EXPECT_EQ(ListedNames().size(), listed);
-  EXPECT_EQ(window_.state().copy_counter, 1);
-  window_.Action("mnuCapOn")->trigger();
-  EXPECT_TRUE(window_.Action("mnuCapOn")->isChecked());
+  EXPECT_EQ(window_.capture_state().copy_counter, 1);
+  ActionNamed(window_, "mnuCapOn")->trigger();
+  EXPECT_TRUE(ActionNamed(window_, "mnuCapOn")->isChecked());
   EXPECT_EQ(window_.store()->GetSetting("CaptureOff"), "0");
 
-  window_.Action("mnuAppend")->trigger();
-  EXPECT_TRUE(window_.state().append_mode);
-  EXPECT_TRUE(window_.Action("mnuAppend")->isChecked());
+  ActionNamed(window_, "mnuAppend")->trigger();
+  EXPECT_TRUE(window_.capture_state().append_mode);
+  EXPECT_TRUE(ActionNamed(window_, "mnuAppend")->isChecked());
 }
 
 TEST_F(MainWindowCaptureTest, ChainModeOffersReconnectAndLeavesTheChainAtClose) {
   const WindowId viewer = monitor_.AddForeignViewer();
   Start(false);
-  EXPECT_TRUE(window_.Action("ReconnecttoClipboardChain1")->isVisible());
+  EXPECT_TRUE(ActionNamed(window_, "ReconnecttoClipboardChain1")->isVisible());
   EXPECT_EQ(monitor_.Chain(), QList<WindowId>({FakeClipboardMonitor::kApplicationWindow, viewer}));
-  window_.Action("ReconnecttoClipboardChain1")->trigger();
+  ActionNamed(window_, "ReconnecttoClipboardChain1")->trigger();
   EXPECT_EQ(monitor_.Chain(), QList<WindowId>({FakeClipboardMonitor::kApplicationWindow, viewer}));
   window_.close();
   EXPECT_FALSE(monitor_.in_chain());

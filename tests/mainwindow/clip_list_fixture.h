@@ -10,12 +10,14 @@
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
+#include "clips/clip_session.h"
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shell.h"
 #include "store/category_statements.h"
 #include "store/clip_records.h"
 #include "store/clip_store.h"
+#include "support/actions.h"
 #include "support/temp_folder.h"
 
 namespace scrapwell {
@@ -33,8 +35,8 @@ class ClipListTest : public TempFolderTest {
     window_.set_message_box([](const QString&) {});
     window_.set_question_box([](const QString&) { return true; });
     window_.FormCreate(services);
-    default_id_ = window_.categories().default_cat_id.toLongLong();
-    trash_id_ = window_.categories().trash_cat_id.toLongLong();
+    default_id_ = window_.session().categories.default_cat_id.toLongLong();
+    trash_id_ = window_.session().categories.trash_cat_id.toLongLong();
     work_id_ = CreateCategory(store(), 0, "Work");
     auto* work = new QTreeWidgetItem(window_.etCategories->topLevelItem(0), {"Work"});
     work->setData(0, kCategoryIdRole, work_id_);
@@ -86,7 +88,7 @@ class ClipListTest : public TempFolderTest {
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
   }
-  bool Enabled(const char* action) { return window_.Action(action)->isEnabled(); }
+  bool Enabled(const char* action) { return ActionNamed(window_, action)->isEnabled(); }
   int ClipsIn(qint64 category_id) {
     SqlQuery query = store().Query("SELECT COUNT(*) FROM CLIPDATA WHERE CatID=?;", {category_id});
     return query.Next() ? static_cast<int>(query.Int64(0)) : -1;
@@ -94,7 +96,8 @@ class ClipListTest : public TempFolderTest {
 
   FakeRegistry registry_;
   std::unique_ptr<FakeShell> shell_;
-  TfrmMain window_;
+  ClipSession session_;
+  TfrmMain window_{session_};
   qint64 default_id_ = 0;
   qint64 trash_id_ = 0;
   qint64 work_id_ = 0;

@@ -5,6 +5,8 @@
 
 #include "clip_list_fixture.h"
 #include "mainwindow/shared_images.h"
+#include "store/error_guard.h"
+#include "support/actions.h"
 
 namespace scrapwell {
 namespace {
@@ -69,11 +71,11 @@ TEST_F(ClipListTest, HotkeyItemsOnlyListsClipsWithAHotkey) {
   SetHotkey(AddClip(work_id_, "with"), "F5");
   SetHotkey(AddClip(work_id_, "empty"), "");
   SetHotkey(AddClip(work_id_, "absent"), QVariant());
-  window_.Action("mnuHKs")->trigger();
+  ActionNamed(window_, "mnuHKs")->trigger();
   EXPECT_EQ(Column(kNameColumn), QStringList({"with"}));
   EXPECT_EQ(Cell(0, kHotkeyColumn), "F5-");
   EXPECT_EQ(window_.StatusPanelText(2), "Work - 1 items     ");
-  window_.Action("mnuHKs")->trigger();
+  ActionNamed(window_, "mnuHKs")->trigger();
   EXPECT_EQ(model().rowCount(), 3);
 }
 
@@ -174,7 +176,7 @@ TEST_F(ClipListTest, DeletingInACategoryMovesToTheTrashAndInTheTrashForGood) {
   list().FillClipList();
   ASSERT_FALSE(Enabled("EmptyTrash1"));
   SelectRows({0, 1, 3});
-  window_.Action("tbDelete")->trigger();
+  ActionNamed(window_, "tbDelete")->trigger();
   EXPECT_EQ(Column(kNameColumn), QStringList({"b"}));
   EXPECT_EQ(ClipsIn(trash_id_), 3);
   EXPECT_TRUE(Enabled("EmptyTrash1"));
@@ -184,7 +186,7 @@ TEST_F(ClipListTest, DeletingInACategoryMovesToTheTrashAndInTheTrashForGood) {
   Show(trash_id_);
   ASSERT_EQ(model().rowCount(), 3);
   list().SelectAll();
-  window_.Action("mnuDel")->trigger();
+  ActionNamed(window_, "mnuDel")->trigger();
   EXPECT_EQ(model().rowCount(), 0);
   EXPECT_EQ(ClipsIn(trash_id_), 0);
   SqlQuery payloads = store().Query("SELECT COUNT(*) FROM BLOBS WHERE ClipID<>?;", {0});
@@ -225,6 +227,30 @@ TEST_F(ClipListTest, AFailingDeleteKeepsWhatWasDoneBeforeIt) {
   EXPECT_EQ(ClipsIn(work_id_), 3);
   EXPECT_EQ(window_.StatusPanelText(2), "Work - 3 items     ");
   EXPECT_TRUE(Enabled("EmptyTrash1"));
+}
+
+// The menu command runs through the error guard: the store's error reaches
+// the error box instead of unwinding through Qt, and the window goes on.
+TEST_F(ClipListTest, AFailingCommandShowsTheErrorBoxAndTheWindowGoesOn) {
+  QStringList shown;
+  SetErrorReporter([&](const QString& message) { shown.append(message); });
+  for (const char* name : {"a", "b"}) AddClip(work_id_, name);
+  store().ExecSQL(
+      "CREATE TRIGGER refuse_b BEFORE UPDATE ON CLIPDATA WHEN OLD.Name='b' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  list().FillClipList();  // b a
+  SelectRows({0});
+  ActionNamed(window_, "mnuDel")->trigger();
+  EXPECT_EQ(shown, QStringList({"SQLite Error 19 - refused"}));
+  EXPECT_EQ(Column(kNameColumn), QStringList({"b", "a"}));
+
+  // The next command works as usual.
+  SelectRows({1});
+  ActionNamed(window_, "mnuDel")->trigger();
+  EXPECT_EQ(Column(kNameColumn), QStringList({"b"}));
+  EXPECT_EQ(ClipsIn(trash_id_), 1);
+  EXPECT_EQ(shown.size(), 1);
+  SetErrorReporter(nullptr);
 }
 
 TEST_F(ClipListTest, OneDeleteKeyPressDeletesOnce) {
@@ -269,7 +295,7 @@ TEST_F(ClipListTest, DropsOnTheShownCategoryOrTheRootMoveNothing) {
 TEST_F(ClipListTest, AddressesOpenInTheBrowserOnlyWhenTheyAreWebAddresses) {
   AddClip(work_id_, "page", kClipTypeText, "https://example.com/x");
   list().FillClipList();
-  window_.Action("mnuURLOnSelect")->setChecked(true);
+  ActionNamed(window_, "mnuURLOnSelect")->setChecked(true);
   SelectRows({0});
   list().lstDetailsClick();
   list().lstDetailsClick();  // a click on the row already shown opens it again

@@ -21,10 +21,13 @@
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
+#include "mainwindow/clip_spelling.h"
 #include "mainwindow/edit_bar.h"
 #include "mainwindow/find_replace_dialog.h"
 #include "mainwindow/image_view.h"
 #include "mainwindow/spell_check_dialog.h"
+#include "clips/clip_session.h"
+#include "mainwindow/text_tools.h"
 #include "mainwindow/tfrm_main.h"
 #include "picture/image_cache.h"
 #include "platform/fake/fake_registry.h"
@@ -33,6 +36,7 @@
 #include "richtext/spell_checker.h"
 #include "store/clip_records.h"
 #include "store/clip_store.h"
+#include "support/actions.h"
 #include "support/temp_folder.h"
 
 namespace scrapwell {
@@ -82,8 +86,8 @@ class ClipViewerTest : public TempFolderTest {
     return query.Text(ColumnByName(query, column));
   }
   bool Enabled(const char* name) {
-    QAction* action = window_.ViewerPop->findChild<QAction*>(name);
-    return (action ? action : window_.Action(name))->isEnabled();
+    QAction* action = ActionNamed(window_, name);
+    return (action ? action : ActionNamed(window_, name))->isEnabled();
   }
   void SetEditorText(const QString& text) {
     viewer().EditView->setPlainText(text);
@@ -97,7 +101,8 @@ class ClipViewerTest : public TempFolderTest {
   }
 
   FakeRegistry registry_;
-  TfrmMain window_;
+  ClipSession session_;
+  TfrmMain window_{session_};
   QStringList messages_;
 };
 
@@ -169,12 +174,12 @@ TEST_F(ClipViewerTest, LeavingTheEditorWritesTheClipBackAsRichTextEvenUnchanged)
 TEST_F(ClipViewerTest, TextAlreadyInTheHiddenBufferCountsAsUnchanged) {
   const qint64 id = AddClip(kClipTypeText, "same text");
   viewer().ShowClip(id);
-  window_.edit_cache().SetText("same text");
+  window_.session().edit_cache.SetText("same text");
   viewer().EditViewExit();
   EXPECT_EQ(store().LoadClipPayload(id), "same text");
   // An empty editor is always written.
   SetEditorText("");
-  window_.edit_cache().SetText("");
+  window_.session().edit_cache.SetText("");
   viewer().EditViewExit();
   EXPECT_TRUE(store().LoadClipPayload(id).startsWith("{\\rtf"));
 }
@@ -267,25 +272,25 @@ TEST_F(ClipViewerTest, CommentsAreWrittenBackWhenTheMemoIsLeftEvenEmpty) {
 TEST_F(ClipViewerTest, ReformatCanBeUndoneFromTheBackupFileOnce) {
   const qint64 id = AddClip(kClipTypeText, "a   b\n c");
   viewer().ShowClip(id);
-  viewer().Format1Click();
+  window_.text_tools().Format1Click();
   EXPECT_EQ(document().toPlainText(), "a b c");
   const QString backup = PathOf("bak.tmp");
   EXPECT_TRUE(QFile::exists(backup));
-  EXPECT_TRUE(viewer().reformat_undo_available());
+  EXPECT_TRUE(window_.text_tools().reformat_undo_available());
 
-  window_.ViewerPop->findChild<QAction*>("Undo1")->trigger();
+  ActionNamed(window_, "Undo1")->trigger();
   EXPECT_EQ(document().toPlainText(), "a   b\n c");
   EXPECT_FALSE(QFile::exists(backup));
-  EXPECT_FALSE(viewer().reformat_undo_available());
+  EXPECT_FALSE(window_.text_tools().reformat_undo_available());
 }
 
 TEST_F(ClipViewerTest, TypingAfterReformatLeavesTheUndoToTheEditor) {
   viewer().ShowClip(AddClip(kClipTypeText, "x  y"));
-  viewer().Format1Click();
+  window_.text_tools().Format1Click();
   viewer().EditView->moveCursor(QTextCursor::End);
   viewer().EditView->insertPlainText("z");
-  EXPECT_FALSE(viewer().reformat_undo_available());
-  viewer().Undo1Click();
+  EXPECT_FALSE(window_.text_tools().reformat_undo_available());
+  window_.text_tools().Undo1Click();
   EXPECT_EQ(document().toPlainText(), "x y");
   // Showing a clip starts a fresh undo history.
   viewer().ShowClip(AddClip(kClipTypeText, "other"));
@@ -295,54 +300,54 @@ TEST_F(ClipViewerTest, TypingAfterReformatLeavesTheUndoToTheEditor) {
 
 TEST_F(ClipViewerTest, CaseChangesWorkOnTheSelectionOrTheWholeText) {
   viewer().ShowClip(AddClip(kClipTypeText, "HELLO wORLD"));
-  window_.Action("MixedCase1")->trigger();
+  ActionNamed(window_, "MixedCase1")->trigger();
   EXPECT_EQ(document().toPlainText(), "Hello World");
 
   Select(6, 11);
-  window_.ViewerPop->findChild<QAction*>("ToggleCase2")->trigger();
+  ActionNamed(window_, "ToggleCase2")->trigger();
   EXPECT_EQ(document().toPlainText(), "Hello wORLD");
   EXPECT_EQ(viewer().EditView->textCursor().selectedText(), "wORLD");
 
-  window_.Action("UpperCase1")->trigger();
+  ActionNamed(window_, "UpperCase1")->trigger();
   EXPECT_EQ(document().toPlainText(), "Hello WORLD");
   viewer().EditView->moveCursor(QTextCursor::Start);
-  window_.Action("LowerCase1")->trigger();
+  ActionNamed(window_, "LowerCase1")->trigger();
   EXPECT_EQ(document().toPlainText(), "hello world");
 }
 
 TEST_F(ClipViewerTest, FindSelectsTheNextMatchAndAtTheEndSaysSoAndGoesToTheTop) {
   viewer().ShowClip(AddClip(kClipTypeText, "one two one two"));
   viewer().EditView->moveCursor(QTextCursor::End);
-  EXPECT_FALSE(viewer().FindNext("three", {}));
+  EXPECT_FALSE(window_.text_tools().FindNext("three", {}));
   EXPECT_EQ(messages_, QStringList({"End of document reached."}));
   EXPECT_EQ(viewer().EditView->textCursor().position(), 0);
 
-  EXPECT_TRUE(viewer().FindNext("two", {}));
+  EXPECT_TRUE(window_.text_tools().FindNext("two", {}));
   EXPECT_EQ(viewer().EditView->textCursor().selectionStart(), 4);
-  EXPECT_TRUE(viewer().FindNext("two", {}));
+  EXPECT_TRUE(window_.text_tools().FindNext("two", {}));
   EXPECT_EQ(viewer().EditView->textCursor().selectionStart(), 12);
-  EXPECT_FALSE(viewer().FindNext("TWO", QTextDocument::FindCaseSensitively));
+  EXPECT_FALSE(window_.text_tools().FindNext("TWO", QTextDocument::FindCaseSensitively));
   EXPECT_EQ(messages_.size(), 2);
 }
 
 TEST_F(ClipViewerTest, ReplaceAllRunsUntilTheEndOfTheDocument) {
   viewer().ShowClip(AddClip(kClipTypeText, "cat, cat and a catalog"));
-  viewer().ReplaceAll("cat", "dog", QTextDocument::FindWholeWords);
+  window_.text_tools().ReplaceAll("cat", "dog", QTextDocument::FindWholeWords);
   EXPECT_EQ(document().toPlainText(), "dog, dog and a catalog");
   EXPECT_EQ(messages_, QStringList({"End of document reached."}));
   // Replacing with a text that holds the search text still ends.
   viewer().EditView->moveCursor(QTextCursor::Start);
-  viewer().ReplaceAll("dog", "dogdog", {});
+  window_.text_tools().ReplaceAll("dog", "dogdog", {});
   EXPECT_EQ(document().toPlainText(), "dogdog, dogdog and a catalog");
 }
 
 TEST_F(ClipViewerTest, ReplaceDialogStartsWithTheSelectedText) {
   viewer().ShowClip(AddClip(kClipTypeText, "alpha beta"));
   Select(6, 10);
-  window_.Action("mnuReplace")->trigger();
-  EXPECT_EQ(viewer().ReplaceDialog1->FindText(), "beta");
-  EXPECT_TRUE(viewer().ReplaceDialog1->isVisible());
-  viewer().ReplaceDialog1->close();
+  ActionNamed(window_, "mnuReplace")->trigger();
+  EXPECT_EQ(window_.text_tools().ReplaceDialog1->FindText(), "beta");
+  EXPECT_TRUE(window_.text_tools().ReplaceDialog1->isVisible());
+  window_.text_tools().ReplaceDialog1->close();
 }
 
 TEST(ScaleImageToViewTest, ShrinksByWholePercentsAndCentres) {
@@ -377,28 +382,28 @@ TEST_F(ClipViewerTest, ScaleModeShowsThePictureWholeInTheView) {
 
 TEST_F(ClipViewerTest, SpellCheckFindsTheMisspeltWordAndChangesIt) {
   viewer().ShowClip(AddClip(kClipTypeText, "This sentense has one mistake."));
-  ASSERT_NE(viewer().spell_checker(), nullptr);
+  ASSERT_NE(window_.spelling().spell_checker(), nullptr);
   QStringList seen;
-  viewer().set_spell_dialog([&](SpellCheckSession& session) {
+  window_.spelling().set_spell_dialog([&](SpellCheckSession& session) {
     seen << session.word();
     EXPECT_TRUE(session.Suggestions().contains("sentence"));
     EXPECT_EQ(viewer().EditView->textCursor().selectedText(), "sentense");
     session.Change("sentence");
     EXPECT_FALSE(session.Next());
   });
-  window_.Action("SpellcheckClip1")->trigger();
+  ActionNamed(window_, "SpellcheckClip1")->trigger();
   EXPECT_EQ(seen, QStringList({"sentense"}));
   EXPECT_EQ(document().toPlainText(), "This sentence has one mistake.");
 
   // Nothing left to find: the check says it is done at once.
-  viewer().tbSpellClick();
+  window_.spelling().tbSpellClick();
   EXPECT_EQ(messages_.last(), "The spelling check is complete.");
   EXPECT_EQ(seen.size(), 1);
 }
 
 TEST_F(ClipViewerTest, SpellCheckIgnoresAndAddsWords) {
   viewer().ShowClip(AddClip(kClipTypeText, "zorbl qwxy zorbl qwxy"));
-  SpellCheckSession session(*viewer().EditView, *viewer().spell_checker());
+  SpellCheckSession session(*viewer().EditView, *window_.spelling().spell_checker());
   ASSERT_TRUE(session.Next());
   EXPECT_EQ(session.word(), "zorbl");
   session.IgnoreAll();
@@ -436,7 +441,7 @@ TEST_F(ClipViewerTest, LiveSpellingUnderlinesMisspeltWordsWhenSwitchedOn) {
 }
 
 TEST_F(ClipViewerTest, WordWrapIsStoredAndApplied) {
-  QAction* wrap = window_.ViewerPop->findChild<QAction*>("mnuWordWrap");
+  QAction* wrap = ActionNamed(window_, "mnuWordWrap");
   ASSERT_TRUE(wrap->isChecked());  // no setting: wrap
   wrap->trigger();
   EXPECT_EQ(store().GetSetting("WordWrap"), "0");
@@ -454,9 +459,9 @@ TEST_F(ClipViewerTest, FullPaneViewHidesTheTreeAndTheListAndGivesTheirSizesBack)
   QApplication::processEvents();
   window_.Splitter1->setSizes({150, 650});
   window_.HSplit->setSizes({200, 350});
-  window_.Action("FullPaneView1")->trigger();
+  ActionNamed(window_, "FullPaneView1")->trigger();
   EXPECT_TRUE(window_.state().full_pane_view);
-  EXPECT_TRUE(window_.Action("FullPaneView1")->isChecked());
+  EXPECT_TRUE(ActionNamed(window_, "FullPaneView1")->isChecked());
   EXPECT_FALSE(window_.etCategories->isVisible());
   EXPECT_FALSE(window_.lstDetails->isVisible());
   viewer().EditBar->FullViewButton->trigger();

@@ -16,7 +16,9 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "clips/clip_session.h"
 #include "mainwindow/tfrm_main.h"
+#include "support/actions.h"
 
 namespace scrapwell {
 namespace {
@@ -168,7 +170,8 @@ void Collect(const QString& path, const QMenu* menu, QList<Row>& rows) {
 
 class MainFrameTest : public testing::Test {
  protected:
-  TfrmMain window_;
+  ClipSession session_;
+  TfrmMain window_{session_};
 };
 
 TEST_F(MainFrameTest, MainMenuHasEveryItemWithItsCaptionShortcutHintAndState) {
@@ -241,7 +244,7 @@ TEST_F(MainFrameTest, PopupMenusListTheirItemsInOrder) {
                          "Print", "Save As", "&Merge to Clip", "Merge to &File",
                          "Send Clip by &Email", "-", "Se&lect All"}));
   // The tree's pop-up runs the very commands of the Categories menu.
-  EXPECT_EQ(window_.CatPop->actions().last(), window_.Action("DeleteCategory1"));
+  EXPECT_EQ(window_.CatPop->actions().last(), ActionNamed(window_, "DeleteCategory1"));
 }
 
 TEST_F(MainFrameTest, PanesAreInPlaceWithTheirNames) {
@@ -260,7 +263,7 @@ TEST_F(MainFrameTest, PanesAreInPlaceWithTheirNames) {
 }
 
 TEST_F(MainFrameTest, LongPartOfTheHintGoesToTheFirstStatusPanel) {
-  QStatusTipEvent over_item(window_.Action("tbDelete")->statusTip());
+  QStatusTipEvent over_item(ActionNamed(window_, "tbDelete")->statusTip());
   QApplication::sendEvent(&window_, &over_item);
   EXPECT_EQ(window_.StatusPanelText(0), "Delete selected clip");
   QStatusTipEvent over_nothing("");
@@ -271,9 +274,9 @@ TEST_F(MainFrameTest, LongPartOfTheHintGoesToTheFirstStatusPanel) {
 // Shift+Del and Ctrl+Del are separate window shortcuts: in the clip list the
 // first deletes clips, in the category tree the second deletes the category.
 TEST_F(MainFrameTest, DeleteKeysReachDifferentCommands) {
-  window_.Action("mnuDel")->setEnabled(true);  // as when a clip is selected
-  QSignalSpy clip_delete(window_.Action("mnuDel"), &QAction::triggered);
-  QSignalSpy category_delete(window_.Action("DeleteCategory1"), &QAction::triggered);
+  ActionNamed(window_, "mnuDel")->setEnabled(true);  // as when a clip is selected
+  QSignalSpy clip_delete(ActionNamed(window_, "mnuDel"), &QAction::triggered);
+  QSignalSpy category_delete(ActionNamed(window_, "DeleteCategory1"), &QAction::triggered);
   window_.show();
   QApplication::setActiveWindow(&window_);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
@@ -295,7 +298,7 @@ TEST_F(MainFrameTest, HelpOpensTheHelpFileOrSaysItIsMissing) {
     opened << url;
     return true;
   });
-  window_.Action("HelpContents1")->trigger();
+  ActionNamed(window_, "HelpContents1")->trigger();
   EXPECT_TRUE(opened.isEmpty());
   EXPECT_TRUE(window_.StatusPanelText(0).startsWith("Help file not found"));
 }

@@ -1,14 +1,35 @@
 #pragma once
 
 #include <QHash>
+#include <QString>
 #include <optional>
 #include <vector>
 
-#include "mainwindow/clip_list_model.h"
+#include "store/clip_date_parser.h"
 
 namespace scrapwell {
 
 class ClipStore;
+
+// The clip list's reads: only the CLIPDATA columns a list shows, never a
+// payload.
+
+// One clip as the list shows it: the CLIPDATA values, nothing of the payload.
+// Cells that are cheap to derive (date text, hotkey text, icon) are made when
+// drawn, so a fill of a large category only copies what the query returns.
+struct ClipRow {
+  qint64 id = 0;
+  QString name;
+  QString size;  // as stored
+  // The stored date, parsed; when it does not parse, `unparsed_date` keeps the
+  // stored text, which is then shown as it is.
+  ClipMoment date;
+  QString unparsed_date;
+  QString window;
+  QString type;
+  QString url;
+  QString hotkey_chars;
+};
 
 // The clips of a category, newest first, as list rows. With `hotkey_only`
 // only clips whose hotkey value is a non-empty text. Reads only the columns

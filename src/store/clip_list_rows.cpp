@@ -1,4 +1,4 @@
-#include "mainwindow/clip_list_query.h"
+#include "store/clip_list_rows.h"
 
 #include "store/clip_records.h"
 #include "store/clip_store.h"

@@ -1,0 +1,70 @@
+#include "mainwindow/capture_commands.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "capture/capture_state.h"
+#include "capture/clipboard_capture.h"
+#include "clips/clip_session.h"
+#include "mainwindow/commands.h"
+
+namespace scrapwell {
+
+CaptureCommands::CaptureCommands(CaptureCommandsServices services, QObject* parent)
+    : QObject(parent), s_(std::move(services)) {
+  using C = Command;
+  s_.commands.OnTriggered(C::mnuCapOn, this, [this] { mnuCapOnClick(); });
+  s_.commands.OnTriggered(C::mnuAppend, this, [this] { mnuAppendClick(); });
+  s_.commands.OnTriggered(C::ReconnecttoClipboardChain1, this,
+                          [this] { ReconnecttoClipboardChain1Click(); });
+}
+
+CaptureCommands::~CaptureCommands() = default;
+
+void CaptureCommands::Start(const CapturePlatform* platform, const Registry* registry) {
+  bool chain = false;
+  ClipSession& session = s_.session;
+  if (platform && platform->monitor && platform->clipboard && platform->windows && registry &&
+      session.store) {
+    ClipboardCapture::Window window{s_.capture_state,    session.settings,   *session.store,
+                                    session.edit_cache, session.image_cache, *registry,
+                                    s_.timer};
+    // The application window of other systems is this main window here.
+    window.main_window = s_.main_window;
+    // (the web browser tab's visibility and page address: with the browser tab)
+    window.browser_visible = [] { return false; };
+    window.default_cat_id = [this] { return s_.session.categories.default_cat_id.toLongLong(); };
+    window.stored = [this](const CaptureOutcome& outcome) { emit ClipStored(outcome); };
+    window.after_capture = [this] { emit ChangeCaptured(); };
+    window.process_events = [] { QCoreApplication::processEvents(); };
+    capture_ = std::make_unique<ClipboardCapture>(*platform, std::move(window));
+    chain = capture_->Start() == NotificationMode::kChain;
+    s_.timer.start();
+  }
+  // Reconnecting has a meaning only in a viewer chain.
+  s_.commands[Command::ReconnecttoClipboardChain1].setVisible(chain);
+  s_.commands[Command::ReconnectSeparator1].setVisible(chain);
+}
+
+void CaptureCommands::Stop() {
+  if (capture_) capture_->Stop();
+  capture_.reset();
+}
+
+void CaptureCommands::mnuCapOnClick() {
+  SetCaptureSwitch(s_.capture_state, *s_.session.store, !s_.capture_state.capture_on);
+  // (the tray menu's "popCapOn" shows the same switch: with the tray)
+  s_.commands.SetChecked(Command::mnuCapOn, s_.capture_state.capture_on);
+}
+
+void CaptureCommands::mnuAppendClick() {
+  s_.capture_state.append_mode = !s_.capture_state.append_mode;
+  s_.commands.SetChecked(Command::mnuAppend, s_.capture_state.append_mode);
+}
+
+void CaptureCommands::ReconnecttoClipboardChain1Click() {
+  if (capture_) capture_->Reconnect();
+}
+
+}  // namespace scrapwell

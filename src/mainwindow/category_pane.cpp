@@ -1,0 +1,94 @@
+#include "mainwindow/category_pane.h"
+
+#include <QMenu>
+#include <QTreeWidget>
+
+#include "clips/clip_commands.h"
+#include "clips/clip_session.h"
+#include "mainwindow/category_tree_widget.h"
+#include "mainwindow/commands.h"
+#include "store/clip_records.h"
+#include "store/welcome_document.h"
+
+namespace scrapwell {
+
+CategoryPane::CategoryPane(CategoryPaneServices services, QObject* parent)
+    : QObject(parent), s_(std::move(services)) {
+  s_.tree.setHeaderHidden(true);
+  SetUpCategoryTreeWidget(&s_.tree);
+  s_.tree.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&s_.tree, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { s_.popup.popup(s_.tree.viewport()->mapToGlobal(at)); });
+  s_.commands.OnTriggered(Command::SetasDefault1, this, [this] { SetasDefault1Click(); });
+}
+
+void CategoryPane::LoadCategoryTree() {
+  CategoryState& categories = s_.session.categories;
+  categories = LoadCategoryTreeModel(*s_.session.store);
+  ShowCategoryTree(&s_.tree, categories.tree);
+  // At start no category is current yet; later loads keep showing one.
+  if (s_.tree.currentItem()) emit TreeReloaded();
+  if (categories.first_run) {
+    StoreWelcomeClip();
+    categories.first_run = false;
+  }
+  if (categories.default_cat_id == "0") {
+    s_.show_message("You do not appear to have a default category, please create one.");
+  }
+}
+
+void CategoryPane::SaveCategoryTree() {
+  CategoryState& categories = s_.session.categories;
+  categories.tree = CategoryTreeFromWidget(&s_.tree);
+  s_.session.store->SaveCategoryTree(SerializeCategoryTree(categories.tree));
+}
+
+bool CategoryPane::SelectDefaultCategory() {
+  const QString& default_id = s_.session.categories.default_cat_id;
+  if (default_id.isEmpty()) return true;
+  QTreeWidgetItem* item = FindCategoryItem(&s_.tree, default_id.toLongLong());
+  if (!item) return true;
+  const bool changed = s_.tree.currentItem() != item;
+  s_.tree.setCurrentItem(item);
+  return changed;
+}
+
+qint64 CategoryPane::CurrentCategoryId() const { return CategoryIdOf(s_.tree.currentItem()); }
+
+// The first clip of a new database: the welcome document, kept as its RTF
+// source so the viewer shows it formatted. The text buffer is still in its
+// plain mode at start, so the document passes through unchanged.
+void CategoryPane::StoreWelcomeClip() {
+  ClipSession& session = s_.session;
+  const QString document = QString::fromLatin1(WelcomeDocument());
+  session.edit_cache.SetMode(EditCache::Mode::kPlain);
+  session.edit_cache.SetText(document);
+  NewClip welcome;
+  welcome.name = kWelcomeClipName;
+  welcome.size = document.size();
+  welcome.category_id = session.categories.default_cat_id.toLongLong();
+  welcome.type = kClipTypeText;
+  welcome.window = "Scrapwell";
+  AddClip(*session.store, session.edit_cache, session.image_cache, welcome,
+          /*append_mode=*/false, {});
+}
+
+void CategoryPane::SetasDefault1Click() {
+  CategoryState& categories = s_.session.categories;
+  const qint64 id = CurrentCategoryId();
+  const qint64 old_default = categories.default_cat_id.toLongLong();
+  if (!SetDefaultCategory(*s_.session.store, categories, id)) {
+    s_.show_message("Root or trash category cannot be default category.");
+    return;
+  }
+  // The tree control shows the icons; the snapshot follows at the next save.
+  if (QTreeWidgetItem* old_item = FindCategoryItem(&s_.tree, old_default);
+      old_item && old_default != 0) {
+    SetCategoryIcon(old_item, kCategoryIcon);
+  }
+  if (QTreeWidgetItem* new_item = FindCategoryItem(&s_.tree, id)) {
+    SetCategoryIcon(new_item, kDefaultCategoryIcon);
+  }
+}
+
+}  // namespace scrapwell

@@ -1,0 +1,78 @@
+#include "mainwindow/clip_spelling.h"
+
+#include <QDir>
+
+#include "mainwindow/clip_editor.h"
+#include "mainwindow/commands.h"
+#include "mainwindow/live_spelling.h"
+#include "mainwindow/spell_check_dialog.h"
+#include "richtext/spell_checker.h"
+
+namespace scrapwell {
+namespace {
+
+constexpr char kSpellCheckDone[] = "The spelling check is complete.";
+
+}  // namespace
+
+ClipSpelling::ClipSpelling(ClipSpellingServices services, QObject* parent)
+    : QObject(parent), s_(std::move(services)) {
+  run_spell_dialog_ = [this](SpellCheckSession& session) {
+    SpellCheckDialog dialog(session, &s_.window);
+    if (dialog.exec() == QDialog::Accepted) s_.show_message(kSpellCheckDone);
+  };
+  s_.commands.OnTriggered({Command::SpellcheckClip1, Command::tbSpellCheck}, this,
+                          [this] { tbSpellClick(); });
+}
+
+ClipSpelling::~ClipSpelling() { delete live_spelling_; }
+
+SpellChecker* ClipSpelling::spell_checker() {
+  if (!spell_checker_ && !spell_checker_failed_) {
+    spell_checker_ = HunspellChecker::Open(kEnUsAffPath, kEnUsDicPath,
+                                           QDir(s_.data_folder).filePath(kPersonalWordList));
+    spell_checker_failed_ = !spell_checker_;
+  }
+  return spell_checker_.get();
+}
+
+void ClipSpelling::set_spell_checker(std::unique_ptr<SpellChecker> checker) {
+  delete live_spelling_;
+  live_spelling_ = nullptr;
+  spell_checker_ = std::move(checker);
+  spell_checker_failed_ = false;
+  ApplyLiveSpelling();
+}
+
+void ClipSpelling::tbSpellClick() {
+  SpellChecker* checker = spell_checker();
+  if (!checker) {
+    s_.show_message(QString("The spelling dictionary %1 could not be read.").arg(kEnUsDicPath));
+    return;
+  }
+  SpellCheckSession session(s_.editor, *checker);
+  if (!session.Next()) {
+    s_.show_message(kSpellCheckDone);
+    return;
+  }
+  run_spell_dialog_(session);
+}
+
+void ClipSpelling::SetLiveSpelling(bool on) {
+  live_spelling_on_ = on;
+  ApplyLiveSpelling();
+}
+
+void ClipSpelling::ApplyLiveSpelling() {
+  if (!live_spelling_on_) {
+    delete live_spelling_;
+    live_spelling_ = nullptr;
+    return;
+  }
+  if (live_spelling_) return;
+  if (SpellChecker* checker = spell_checker()) {
+    live_spelling_ = new LiveSpelling(s_.editor, *checker);
+  }
+}
+
+}  // namespace scrapwell

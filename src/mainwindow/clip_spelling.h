@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace scrapwell {
+
+class ClipEditor;
+class CommandSet;
+class LiveSpelling;
+class SpellChecker;
+class SpellCheckSession;
+
+// Name of the user's own spelling words, one per line, in the data folder.
+inline constexpr char kPersonalWordList[] = "personal.dic";
+
+// What spelling works with; everything outlives it.
+struct ClipSpellingServices {
+  ClipEditor& editor;
+  const CommandSet& commands;
+  // Parent of the spell-check dialog.
+  QWidget& window;
+  // Folder of the personal word list.
+  const QString& data_folder;
+  std::function<void(const QString&)> show_message;
+};
+
+// Spelling in the clip editor: "Spell Check Clip" walks the misspelt words
+// in a dialog, and live spelling underlines them as the user types.
+class ClipSpelling : public QObject {
+  Q_OBJECT
+ public:
+  explicit ClipSpelling(ClipSpellingServices services, QObject* parent = nullptr);
+  ~ClipSpelling() override;
+
+  void tbSpellClick();
+  // Live spelling on or off (the "livespelling" setting).
+  void SetLiveSpelling(bool on);
+
+  // The spell checker; opened on first use from the system's en_US
+  // dictionary. Tests may put their own in place.
+  SpellChecker* spell_checker();
+  void set_spell_checker(std::unique_ptr<SpellChecker> checker);
+  // Runs the interactive check once a misspelt word is selected; the modal
+  // dialog in the program, replaced by tests.
+  void set_spell_dialog(std::function<void(SpellCheckSession&)> run) {
+    run_spell_dialog_ = std::move(run);
+  }
+
+ private:
+  void ApplyLiveSpelling();
+
+  ClipSpellingServices s_;
+  std::unique_ptr<SpellChecker> spell_checker_;
+  bool spell_checker_failed_ = false;
+  bool live_spelling_on_ = false;
+  // Lives while live spelling is on; owned here, as it uses the checker.
+  LiveSpelling* live_spelling_ = nullptr;
+  std::function<void(SpellCheckSession&)> run_spell_dialog_;
+};
+
+}  // namespace scrapwell
