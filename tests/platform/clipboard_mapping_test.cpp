@@ -6,11 +6,11 @@
 #include <QStringEncoder>
 #include <QUrl>
 
+#include "platform/bitmap_file.h"
+#include "platform/cf_html.h"
 #include "platform/fake/fake_registry.h"
+#include "platform/file_uri_list.h"
 #include "platform/internet_explorer_title.h"
-#include "platform/x11/bitmap_file.h"
-#include "platform/x11/cf_html.h"
-#include "platform/x11/file_uri_list.h"
 
 namespace scrapwell {
 namespace {

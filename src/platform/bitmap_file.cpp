@@ -1,4 +1,4 @@
-#include "platform/x11/bitmap_file.h"
+#include "platform/bitmap_file.h"
 
 #include <QBuffer>
 #include <QImage>
