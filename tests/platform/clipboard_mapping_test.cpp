@@ -193,6 +193,19 @@ TEST(BitmapFileTest, TransparencyIsFlattenedOntoWhite) {
   EXPECT_EQ(back.pixel(1, 0), qRgb(255, 0, 0));
 }
 
+// Windows programs read a clipboard bitmap without alpha, so transparent
+// pictures are flattened rather than written as the 32-bit kind.
+TEST(BitmapFileTest, ConvertedPicturesAre24Bit) {
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+    QImage image(5, 2, format);
+    image.fill(qRgba(40, 80, 120, 100));
+    const std::optional<QByteArray> bmp = BmpFileFromImageData(Encoded(image, "PNG"));
+    ASSERT_TRUE(bmp);
+    ASSERT_GE(bmp->size(), 54);
+    EXPECT_EQ(quint8((*bmp)[28]) | quint8((*bmp)[29]) << 8, 24) << "format " << format;
+  }
+}
+
 TEST(BitmapFileTest, BmpIsKeptAndGarbageRefused) {
   QImage image(4, 4, QImage::Format_RGB32);
   image.fill(Qt::blue);
