@@ -69,7 +69,9 @@ TEST(TextTransformsTest, LinkRunsFromHttpToTheNextSpaceOrTheEndOfTheLine) {
     SCOPED_TRACE(row.line.toStdString());
     const LinkSpan span = FindLinkInLine(row.line);
     EXPECT_EQ(span.start, row.start);
-    if (span.IsValid()) EXPECT_EQ(span.end, row.end);
+    if (span.IsValid()) {
+      EXPECT_EQ(span.end, row.end);
+    }
   }
   EXPECT_TRUE(FindLinkInLine("go http://x.org now").Contains(3));
   EXPECT_FALSE(FindLinkInLine("go http://x.org now").Contains(15));
