@@ -18,18 +18,28 @@ OUT=build/fuzz
 mkdir -p "$OUT/obj"
 CXX="${CXX:-clang++}"
 FLAGS=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer-no-link,address,undefined
-       -fno-sanitize-recover=undefined -Isrc -Ifuzz $(pkg-config --cflags Qt6Gui Qt6Svg libjpeg))
-LIBS=($(pkg-config --libs Qt6Gui Qt6Svg libjpeg) -lemf2svg)
+       -fno-sanitize-recover=undefined -Isrc -Ifuzz
+       $(pkg-config --cflags Qt6Gui Qt6Svg libjpeg hunspell))
+LIBS=($(pkg-config --libs Qt6Gui Qt6Svg libjpeg hunspell) -lemf2svg)
 
-# Each library source is compiled once and shared by the targets.
+# The libraries the targets exercise and the ones below them, as the CMake
+# targets compile them: richtext and picture, and platform, whose target is
+# the root of src/platform (x11/ and fake/ are targets of their own).
+LIBRARY_DIRS=(src/richtext src/picture src/platform)
+
+# Each library source is compiled once, into an object named after its
+# folder (two folders may hold files of one name), and shared by the targets.
 objects=()
-for src in src/richtext/*.cpp src/picture/*.cpp; do
-  [ -e "$src" ] || continue
-  obj="$OUT/obj/$(basename "${src%.cpp}").o"
-  if [ ! -e "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find src/richtext src/picture fuzz -name '*.h' -newer "$obj" 2>/dev/null | head -1)" ]; then
-    "$CXX" "${FLAGS[@]}" -c "$src" -o "$obj"
-  fi
-  objects+=("$obj")
+for dir in "${LIBRARY_DIRS[@]}"; do
+  for src in "$dir"/*.cpp; do
+    [ -e "$src" ] || continue
+    obj="$OUT/obj/$(basename "$dir")_$(basename "${src%.cpp}").o"
+    if [ ! -e "$obj" ] || [ "$src" -nt "$obj" ] ||
+       [ -n "$(find "${LIBRARY_DIRS[@]}" fuzz -maxdepth 1 -name '*.h' -newer "$obj" 2>/dev/null | head -1)" ]; then
+      "$CXX" "${FLAGS[@]}" -c "$src" -o "$obj"
+    fi
+    objects+=("$obj")
+  done
 done
 
 for target in "${TARGETS[@]}"; do

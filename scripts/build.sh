@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Configures and builds Scrapwell into build/<type> (default: Release).
+#
+#   scripts/build.sh [build type] [cmake option ...]
+#
+# Options after the build type go to the configure step, for example
+# -DSCRAPWELL_WARNINGS_AS_ERRORS=ON.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_TYPE="${1:-Release}"
+shift || true
 BUILD_DIR="build/${BUILD_TYPE,,}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "$@" >/dev/null
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"

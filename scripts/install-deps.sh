@@ -21,6 +21,8 @@ PACKAGES=(
   xvfb openbox xclip xdotool sqlite3 xauth
   libxcb1-dev
   unrtf clang
+  # the include layering check (scripts/check_layers.py)
+  python3
 )
 
 missing=()

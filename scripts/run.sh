@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh Release
+scripts/build.sh Release -DSCRAPWELL_WARNINGS_AS_ERRORS=OFF
 exec build/release/src/app/scrapwell "$@"

@@ -6,11 +6,11 @@
 #include <QStringEncoder>
 #include <QUrl>
 
+#include "platform/bitmap_file.h"
+#include "platform/cf_html.h"
 #include "platform/fake/fake_registry.h"
+#include "platform/file_uri_list.h"
 #include "platform/internet_explorer_title.h"
-#include "platform/x11/bitmap_file.h"
-#include "platform/x11/cf_html.h"
-#include "platform/x11/file_uri_list.h"
 
 namespace scrapwell {
 namespace {
@@ -191,6 +191,19 @@ TEST(BitmapFileTest, TransparencyIsFlattenedOntoWhite) {
   const QImage back = QImage::fromData(*BmpFileFromImageData(Encoded(image, "PNG")), "BMP");
   EXPECT_EQ(back.pixel(0, 0), qRgb(255, 255, 255));
   EXPECT_EQ(back.pixel(1, 0), qRgb(255, 0, 0));
+}
+
+// Windows programs read a clipboard bitmap without alpha, so transparent
+// pictures are flattened rather than written as the 32-bit kind.
+TEST(BitmapFileTest, ConvertedPicturesAre24Bit) {
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+    QImage image(5, 2, format);
+    image.fill(qRgba(40, 80, 120, 100));
+    const std::optional<QByteArray> bmp = BmpFileFromImageData(Encoded(image, "PNG"));
+    ASSERT_TRUE(bmp);
+    ASSERT_GE(bmp->size(), 54);
+    EXPECT_EQ(quint8((*bmp)[28]) | quint8((*bmp)[29]) << 8, 24) << "format " << format;
+  }
 }
 
 TEST(BitmapFileTest, BmpIsKeptAndGarbageRefused) {

@@ -6,9 +6,9 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "platform/x11/bitmap_file.h"
-#include "platform/x11/cf_html.h"
-#include "platform/x11/file_uri_list.h"
+#include "platform/bitmap_file.h"
+#include "platform/cf_html.h"
+#include "platform/file_uri_list.h"
 #include "platform/x11/x11_clipboard_monitor.h"
 
 namespace scrapwell {

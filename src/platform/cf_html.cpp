@@ -1,4 +1,4 @@
-#include "platform/x11/cf_html.h"
+#include "platform/cf_html.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -9,8 +9,9 @@ namespace scrapwell {
 // complete BMP file image: BITMAPFILEHEADER, BITMAPINFOHEADER, pixels.
 
 // Turns an encoded picture that an X11 program offered (image/png, image/bmp,
-// image/jpeg, ...) into a complete BMP file. A BMP that already has its file
-// header is kept as it is; nullopt when the bytes are no picture.
+// image/jpeg, ...) into a complete 24-bit BMP file, transparency flattened
+// onto white. A BMP that already has its file header is kept as it is;
+// nullopt when the bytes are no picture.
 std::optional<QByteArray> BmpFileFromImageData(const QByteArray& encoded);
 
 // The other way, for offering a stored bitmap to X11 programs: PNG bytes, or

@@ -1,4 +1,4 @@
-#include "platform/x11/file_uri_list.h"
+#include "platform/file_uri_list.h"
 
 #include <QUrl>
 
