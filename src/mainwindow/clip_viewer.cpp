@@ -139,13 +139,13 @@ void ClipViewer::SelectTab(int index) {
 
 void ClipViewer::ShowSelectedClip() { ShowClip(s_.selected_clip_id ? s_.selected_clip_id() : 0); }
 
-void ClipViewer::ShowClipKeepingTab(qint64 clip_id) {
+void ClipViewer::ShowClip(qint64 clip_id, bool keep_tab) {
   const int tab = s_.tabs.currentIndex();
-  ShowClip(clip_id);
-  s_.tabs.setCurrentIndex(tab);
+  ShowClipOnTab(clip_id);
+  if (keep_tab) s_.tabs.setCurrentIndex(tab);
 }
 
-void ClipViewer::ShowClip(qint64 clip_id) {
+void ClipViewer::ShowClipOnTab(qint64 clip_id) {
   if (clip_id == 0 || s_.state.clip_dragging || !s_.session.store) {
     s_.commands[Command::mnuProp].setEnabled(false);
     // The editor no longer stands for a clip: nothing is written back.

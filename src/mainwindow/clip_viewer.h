@@ -44,10 +44,10 @@ class ClipViewer : public QObject {
 
   // The clip of the selected list row (none when no row is selected).
   void ShowSelectedClip();
-  // Shows the clip `clip_id` as the current clip; 0 means no clip.
-  void ShowClip(qint64 clip_id);
-  // Shows the clip and brings back the tab that was in front.
-  void ShowClipKeepingTab(qint64 clip_id);
+  // Shows the clip `clip_id` as the current clip; 0 means no clip. The
+  // "Clip" tab comes to the front unless `keep_tab`: then the tab the user
+  // was reading stays.
+  void ShowClip(qint64 clip_id, bool keep_tab = false);
   // Shows the controls of the tab in front. `chosen_by_user`: the user
   // clicked the tab, so the "Clip" tab shows the selected clip anew.
   void tc1Change(bool chosen_by_user = false);
@@ -98,6 +98,7 @@ class ClipViewer : public QObject {
   void BuildControls();
   void ConnectCommands();
   void SelectTab(int index);
+  void ShowClipOnTab(qint64 clip_id);
   void LoadEditor(const QByteArray& payload);
   void EnableTextCommands(bool enabled);
   void FollowCopyState();

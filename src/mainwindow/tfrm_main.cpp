@@ -200,13 +200,7 @@ void TfrmMain::ConnectParts() {
     clip_list_->FillClipList();
     clip_list_->ShowFirstClip();
   });
-  connect(clip_list_, &ClipList::ShowClipRequested, this, [this](qint64 clip_id, bool keep_tab) {
-    if (keep_tab) {
-      viewer_->ShowClipKeepingTab(clip_id);
-    } else {
-      viewer_->ShowClip(clip_id);
-    }
-  });
+  connect(clip_list_, &ClipList::ShowClipRequested, viewer_, &ClipViewer::ShowClip);
   connect(clip_list_, &ClipList::StatusText, this, &TfrmMain::SetStatusPanelText);
   connect(clip_list_, &ClipList::TrashHoldsClips, this, &TfrmMain::EnableEmptyTrash);
   connect(viewer_, &ClipViewer::ClipTypeChanged, this,
