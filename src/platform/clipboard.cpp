@@ -20,4 +20,8 @@ QString ClipboardFormatName(ClipboardFormat format) {
   return QString();
 }
 
+bool IsSecretHintValue(const QByteArray& value) {
+  return value.trimmed().compare("secret", Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace scrapwell

@@ -94,4 +94,10 @@ class Clipboard {
   virtual bool Write(const ClipboardContent& content) = 0;
 };
 
+// Whether the value of the X11 target x-kde-passwordManagerHint marks the
+// copy as secret: "secret" in any case, with any white space around it.
+// Password managers differ in how they spell it, and a secret that slipped
+// through would stay in the history in the clear.
+bool IsSecretHintValue(const QByteArray& value);
+
 }  // namespace scrapwell

@@ -8,6 +8,7 @@
 
 #include "platform/bitmap_file.h"
 #include "platform/cf_html.h"
+#include "platform/clipboard.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/file_uri_list.h"
 #include "platform/internet_explorer_title.h"
@@ -19,6 +20,22 @@ qsizetype HeaderField(const QByteArray& block, const char* name) {
   const QRegularExpression field(QString("%1:(\\d{10})\r\n").arg(name));
   const QRegularExpressionMatch match = field.match(QString::fromLatin1(block));
   return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+// Password managers spell the marker differently; any spelling of "secret"
+// keeps the copy out of the history.
+TEST(SecretHintTest, MatchesSecretInAnyCaseAndSpacing) {
+  struct Row {
+    const char* value;
+    bool secret;
+  };
+  const Row rows[] = {{"secret", true},     {"Secret", true},   {"SECRET", true},
+                      {" secret\n", true},  {"\tSeCrEt \r\n", true}, {"", false},
+                      {"secrets", false},   {"not secret", false}, {"public", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.value);
+    EXPECT_EQ(IsSecretHintValue(row.value), row.secret);
+  }
 }
 
 TEST(CfHtmlTest, BareFragmentGetsExactOffsets) {

@@ -238,6 +238,11 @@ TEST_F(X11ClipboardTest, SecretCopyIsMarkedAndNotFetched) {
   ASSERT_TRUE(WaitForChanges(2));
   EXPECT_FALSE(seen_[1].secret);
   EXPECT_EQ(seen_[1].text, QString("not secret"));
+  // Password managers also write the marker capitalised.
+  Own({"x-kde-passwordManagerHint=Secret", "UTF8_STRING=hunter3"});
+  ASSERT_TRUE(WaitForChanges(3));
+  EXPECT_TRUE(seen_[2].secret);
+  EXPECT_FALSE(seen_[2].text);
 }
 
 TEST_F(X11ClipboardTest, HungOwnerIsGivenUpAndTheNextCopyRead) {

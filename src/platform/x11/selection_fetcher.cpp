@@ -9,6 +9,8 @@
 #include <deque>
 #include <optional>
 
+#include "platform/clipboard.h"
+
 namespace scrapwell {
 namespace {
 
@@ -375,8 +377,8 @@ void SelectionFetcher::Run() {
 
     if (snapshot->answered && snapshot->targets.contains(kSecretHintTarget)) {
       const Connection::Conversion hint = convert(kSecretHintTarget);
-      snapshot->secret = hint.outcome == Connection::Outcome::Ok &&
-                         hint.data.trimmed() == QByteArrayLiteral("secret");
+      snapshot->secret =
+          hint.outcome == Connection::Outcome::Ok && IsSecretHintValue(hint.data);
       // The text asked for in advance is collected (which deletes it from
       // our window) and dropped.
       if (snapshot->secret && snapshot->targets.contains(kFirstText)) finish_text();
