@@ -13,8 +13,8 @@
 
 #include "../richtext/gui_bench_main.h"
 #include "capture/browser_poll.h"
-#include "capture/clipboard_hook.h"
 #include "capture/capture_state.h"
+#include "capture/clipboard_hook.h"
 #include "picture/image_cache.h"
 #include "platform/fake/fake_browser_address_source.h"
 #include "platform/fake/fake_clipboard.h"

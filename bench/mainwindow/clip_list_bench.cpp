@@ -11,15 +11,15 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "clips/clip_session.h"
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
-#include "store/clip_list_rows.h"
-#include "clips/clip_session.h"
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_registry.h"
 #include "store/category_model.h"
 #include "store/category_statements.h"
+#include "store/clip_list_rows.h"
 #include "store/clip_store.h"
 #include "store/schema.h"
 #include "store/transaction.h"

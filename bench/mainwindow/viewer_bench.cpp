@@ -10,8 +10,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "mainwindow/clip_viewer.h"
 #include "clips/clip_session.h"
+#include "mainwindow/clip_viewer.h"
 #include "mainwindow/tfrm_main.h"
 #include "picture/image_cache.h"
 #include "platform/fake/fake_registry.h"

@@ -41,7 +41,6 @@ QString ProgramFile(const QString& program_folder, const QString& name);
 // "N"). A failing step is shown in the error box; the window is returned with
 // what was done. The window is not shown yet.
 std::unique_ptr<TfrmMain> StartMainWindow(const StartupEnvironment& environment,
-                                          ClipSession& session,
-                                          StartupReport* report = nullptr);
+                                          ClipSession& session, StartupReport* report = nullptr);
 
 }  // namespace scrapwell

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "capture/browser_poll.h"
-#include "capture/html_format.h"
 #include "capture/capture_state.h"
+#include "capture/html_format.h"
 #include "picture/image_cache.h"
 #include "platform/clipboard.h"
 #include "platform/internet_explorer_title.h"

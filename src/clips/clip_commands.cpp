@@ -40,7 +40,6 @@ void AppendText(ClipStore& store, EditCache& edit_cache, qint64 clip_id) {
   SetClipSize(store, clip_id, payload.size());
 }
 
-
 }  // namespace
 
 AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& image_cache,

@@ -27,9 +27,9 @@ void CaptureCommands::Start(const CapturePlatform* platform, const Registry* reg
   ClipSession& session = s_.session;
   if (platform && platform->monitor && platform->clipboard && platform->windows && registry &&
       session.store) {
-    ClipboardCapture::Window window{s_.capture_state,    session.settings,   *session.store,
-                                    session.edit_cache, session.image_cache, *registry,
-                                    s_.timer};
+    ClipboardCapture::Window window{
+        s_.capture_state,    session.settings, *session.store, session.edit_cache,
+        session.image_cache, *registry,        s_.timer};
     // The application window of other systems is this main window here.
     window.main_window = s_.main_window;
     // (the web browser tab's visibility and page address: with the browser tab)

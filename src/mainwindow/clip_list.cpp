@@ -91,8 +91,7 @@ void ClipList::ConnectCommands() {
   const CommandSet& commands = s_.commands;
   commands.OnTriggered({Command::mnuDel, Command::popDeleteClip, Command::tbDelete}, this,
                        [this] { popDetDelClick(); });
-  commands.OnTriggered({Command::SelectAll1, Command::popSelectAll}, this,
-                       [this] { SelectAll(); });
+  commands.OnTriggered({Command::SelectAll1, Command::popSelectAll}, this, [this] { SelectAll(); });
   commands.OnTriggered(Command::mnuHKs, this, [this] {
     BusyCursor busy;
     FillClipList();
@@ -102,15 +101,17 @@ void ClipList::ConnectCommands() {
     if (row >= 0) LaunchURL(model_->Row(row).url);
   });
   connect(&s_.category_tree, &QTreeWidget::currentItemChanged, this, Guarded([this] {
-            if (s_.state.list_quiet) return;
-            s_.state.last_shown_row = -1;
-            FillClipList();
-          }));
+    if (s_.state.list_quiet) return;
+    s_.state.last_shown_row = -1;
+    FillClipList();
+  }));
 }
 
 qint64 ClipList::CurrentCategoryId() const { return CategoryIdOf(s_.category_tree.currentItem()); }
 
-void ClipList::ShowSelectedClip(bool keep_tab) { emit ShowClipRequested(SelectedClipId(), keep_tab); }
+void ClipList::ShowSelectedClip(bool keep_tab) {
+  emit ShowClipRequested(SelectedClipId(), keep_tab);
+}
 
 void ClipList::FillClipList() {
   const QTreeWidget& tree = s_.category_tree;
@@ -154,7 +155,8 @@ int ClipList::InsertClipAtTop(qint64 clip_id) {
 }
 
 void ClipList::UpdateStatusText() {
-  emit StatusText(kStatusPanel, category_name_ + " - " + QString::number(model_->rowCount()) + " items     ");
+  emit StatusText(kStatusPanel,
+                  category_name_ + " - " + QString::number(model_->rowCount()) + " items     ");
 }
 
 int ClipList::SelectedRow() const {
@@ -221,9 +223,8 @@ void ClipList::lstDetailsChange() {
   using C = Command;
   s_.commands.SetEnabled(
       {C::tbProperties, C::tbDelete, C::tbCopy, C::tbSMTP, C::mnuCut, C::mnuDel, C::mnuCopy,
-       C::popCopyClip, C::popDeleteClip, C::popItemProperties, C::mnuProp, C::SaveAs1,
-       C::mnuSMTP, C::Print1, C::PrintPreview1, C::PrintSelectedClips1, C::mnuProcessRules,
-       C::popViewerSaveAs},
+       C::popCopyClip, C::popDeleteClip, C::popItemProperties, C::mnuProp, C::SaveAs1, C::mnuSMTP,
+       C::Print1, C::PrintPreview1, C::PrintSelectedClips1, C::mnuProcessRules, C::popViewerSaveAs},
       selected);
   EnableTextCommands(selected && !IsPicture(model_->Row(row).type));
 }
@@ -231,10 +232,10 @@ void ClipList::lstDetailsChange() {
 // Commands that work on text only: a picture leaves them off.
 void ClipList::EnableTextCommands(bool enabled) {
   using C = Command;
-  s_.commands.SetEnabled({C::tbReformat, C::MergeClips1, C::popMergeToFile, C::popMergeToClip,
-                          C::mnuFindInClip, C::mnuReplace, C::ReformatClip1, C::mnuChangeCase,
-                          C::SpellcheckClip1},
-                         enabled);
+  s_.commands.SetEnabled(
+      {C::tbReformat, C::MergeClips1, C::popMergeToFile, C::popMergeToClip, C::mnuFindInClip,
+       C::mnuReplace, C::ReformatClip1, C::mnuChangeCase, C::SpellcheckClip1},
+      enabled);
   s_.commands.SetEnabled({C::mnuViewHTML, C::popViewHTML}, enabled && s_.state.browser_available);
 }
 

@@ -77,16 +77,15 @@ void ClipViewer::BuildControls() {
 
   for (QWidget* control : {static_cast<QWidget*>(EditView), static_cast<QWidget*>(ImageView)}) {
     control->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(control, &QWidget::customContextMenuRequested, this, [this, control](const QPoint& at) {
-      s_.popup.popup(control->mapToGlobal(at));
-    });
+    connect(control, &QWidget::customContextMenuRequested, this,
+            [this, control](const QPoint& at) { s_.popup.popup(control->mapToGlobal(at)); });
   }
 }
 
 void ClipViewer::ConnectCommands() {
   connect(&s_.tabs, &QTabWidget::currentChanged, this, Guarded([this] {
-            if (!selecting_tab_) tc1Change(true);
-          }));
+    if (!selecting_tab_) tc1Change(true);
+  }));
   connect(EditView, &ClipEditor::FocusEntered, this, [this] {
     s_.state.editor_has_focus = true;
     FollowCopyState();
@@ -119,8 +118,7 @@ void ClipViewer::ConnectCommands() {
   connect(EditBar->PrintButton, &QAction::triggered, this,
           [&commands] { commands[C::Print1].trigger(); });
   connect(EditBar->FontButton, &QAction::triggered, this, [this] { mnuFontClick(); });
-  connect(EditBar->FullViewButton, &QAction::triggered, this,
-          [this] { emit FullPaneRequested(); });
+  connect(EditBar->FullViewButton, &QAction::triggered, this, [this] { emit FullPaneRequested(); });
 }
 
 void ClipViewer::set_link_opener(std::function<void(const QString&)> open) {
@@ -201,10 +199,10 @@ void ClipViewer::LoadEditor(const QByteArray& payload) {
 
 void ClipViewer::EnableTextCommands(bool enabled) {
   using C = Command;
-  s_.commands.SetEnabled({C::Format1, C::mnuChangeCase, C::popChangeCase, C::ReformatClip1,
-                          C::Undo1, C::mnuPaste, C::popPaste, C::SpellcheckClip1,
-                          C::tbSpellCheck, C::mnuFindInClip, C::mnuReplace},
-                         enabled);
+  s_.commands.SetEnabled(
+      {C::Format1, C::mnuChangeCase, C::popChangeCase, C::ReformatClip1, C::Undo1, C::mnuPaste,
+       C::popPaste, C::SpellcheckClip1, C::tbSpellCheck, C::mnuFindInClip, C::mnuReplace},
+      enabled);
   s_.commands.SetEnabled({C::mnuViewHTML, C::popViewHTML}, enabled && s_.state.browser_available);
 }
 

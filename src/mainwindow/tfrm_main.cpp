@@ -172,11 +172,11 @@ void TfrmMain::BuildStatusBar() {
 // Each part gets the slice of services it works with, never the window.
 void TfrmMain::BuildParts() {
   const auto show_message = [this](const QString& text) { show_message_(text); };
-  category_pane_ = new CategoryPane({session_, *commands_, *etCategories, *CatPop, show_message},
-                                    this);
-  ClipListServices list{session_,      state_,  capture_state_,
-                        *commands_,    *static_cast<ClipListView*>(lstDetails),
-                        *etCategories, *DetPop};
+  category_pane_ =
+      new CategoryPane({session_, *commands_, *etCategories, *CatPop, show_message}, this);
+  ClipListServices list{
+      session_,      state_, capture_state_, *commands_, *static_cast<ClipListView*>(lstDetails),
+      *etCategories, *DetPop};
   list.open_address = [this](const QUrl& url) {
     if (shell_) shell_->OpenUrl(url);
   };
@@ -188,9 +188,8 @@ void TfrmMain::BuildParts() {
   text_tools_ = new TextTools(
       {*viewer_->EditView, *commands_, *this, session_.data_folder, show_message, show_editor},
       this);
-  spelling_ =
-      new ClipSpelling({*viewer_->EditView, *commands_, *this, session_.data_folder, show_message},
-                       this);
+  spelling_ = new ClipSpelling(
+      {*viewer_->EditView, *commands_, *this, session_.data_folder, show_message}, this);
   capture_commands_ = new CaptureCommands(
       {session_, capture_state_, *commands_, *Timer1, [this] { return WindowId(winId()); }}, this);
 }
@@ -203,10 +202,9 @@ void TfrmMain::ConnectParts() {
   connect(clip_list_, &ClipList::ShowClipRequested, viewer_, &ClipViewer::ShowClip);
   connect(clip_list_, &ClipList::StatusText, this, &TfrmMain::SetStatusPanelText);
   connect(clip_list_, &ClipList::TrashHoldsClips, this, &TfrmMain::EnableEmptyTrash);
-  connect(viewer_, &ClipViewer::ClipTypeChanged, this,
-          [this](qint64 clip_id, const QString& type) {
-            clip_list_->model().SetClipType(clip_id, type);
-          });
+  connect(viewer_, &ClipViewer::ClipTypeChanged, this, [this](qint64 clip_id, const QString& type) {
+    clip_list_->model().SetClipType(clip_id, type);
+  });
   connect(viewer_, &ClipViewer::ClipLoaded, text_tools_, &TextTools::ForgetReformatUndo);
   connect(viewer_, &ClipViewer::FullPaneRequested, this, &TfrmMain::FullPane);
   // The clip list opens addresses the way the user chose in the options.

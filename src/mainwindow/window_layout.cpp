@@ -40,8 +40,7 @@ void ApplyWindowLayout(const WindowLayoutControls& controls, const ClipStore& st
   const int tree_width = LayoutSetting(store, "VSplit", kDefaultTreeWidth);
   // The splitters hand the rest of their space to the viewer and the clip
   // panel, so only the first pane's size matters here.
-  controls.list_split.setSizes(
-      {list_height, qMax(1, controls.list_split.height() - list_height)});
+  controls.list_split.setSizes({list_height, qMax(1, controls.list_split.height() - list_height)});
   controls.tree_split.setSizes({tree_width, qMax(1, controls.tree_split.width() - tree_width)});
 
   for (int column = 0; column < kClipColumns; ++column) {

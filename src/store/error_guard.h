@@ -31,9 +31,10 @@ bool RunGuarded(const std::function<void()>& step);
 // to it as it would to `handler` (its surplus arguments are dropped).
 template <typename Handler>
 auto Guarded(Handler handler) {
-  return [handler = std::move(handler)](auto&&... args)
-           requires std::is_invocable_v<const Handler&, decltype(args)...>
-  { RunGuarded([&] { handler(std::forward<decltype(args)>(args)...); }); };
+  return [handler = std::move(handler)](
+      auto&&... args) requires std::is_invocable_v<const Handler&, decltype(args)...> {
+    RunGuarded([&] { handler(std::forward<decltype(args)>(args)...); });
+  };
 }
 
 }  // namespace scrapwell

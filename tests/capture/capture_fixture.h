@@ -1,8 +1,8 @@
 #pragma once
 
 #include "capture/browser_poll.h"
-#include "capture/clip_capture.h"
 #include "capture/capture_state.h"
+#include "capture/clip_capture.h"
 #include "picture/image_cache.h"
 #include "platform/fake/fake_browser_address_source.h"
 #include "platform/fake/fake_clipboard.h"

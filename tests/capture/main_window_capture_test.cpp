@@ -7,10 +7,10 @@
 #include <QTreeWidget>
 
 #include "capture/clipboard_capture.h"
+#include "clips/clip_session.h"
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
-#include "clips/clip_session.h"
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clipboard_monitor.h"

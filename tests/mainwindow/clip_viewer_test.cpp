@@ -17,6 +17,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "clips/clip_session.h"
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/clip_list.h"
@@ -26,7 +27,6 @@
 #include "mainwindow/find_replace_dialog.h"
 #include "mainwindow/image_view.h"
 #include "mainwindow/spell_check_dialog.h"
-#include "clips/clip_session.h"
 #include "mainwindow/text_tools.h"
 #include "mainwindow/tfrm_main.h"
 #include "picture/image_cache.h"

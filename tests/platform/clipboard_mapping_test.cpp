@@ -29,9 +29,9 @@ TEST(SecretHintTest, MatchesSecretInAnyCaseAndSpacing) {
     const char* value;
     bool secret;
   };
-  const Row rows[] = {{"secret", true},     {"Secret", true},   {"SECRET", true},
-                      {" secret\n", true},  {"\tSeCrEt \r\n", true}, {"", false},
-                      {"secrets", false},   {"not secret", false}, {"public", false}};
+  const Row rows[] = {{"secret", true},    {"Secret", true},        {"SECRET", true},
+                      {" secret\n", true}, {"\tSeCrEt \r\n", true}, {"", false},
+                      {"secrets", false},  {"not secret", false},   {"public", false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.value);
     EXPECT_EQ(IsSecretHintValue(row.value), row.secret);

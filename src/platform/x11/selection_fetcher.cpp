@@ -377,8 +377,7 @@ void SelectionFetcher::Run() {
 
     if (snapshot->answered && snapshot->targets.contains(kSecretHintTarget)) {
       const Connection::Conversion hint = convert(kSecretHintTarget);
-      snapshot->secret =
-          hint.outcome == Connection::Outcome::Ok && IsSecretHintValue(hint.data);
+      snapshot->secret = hint.outcome == Connection::Outcome::Ok && IsSecretHintValue(hint.data);
       // The text asked for in advance is collected (which deletes it from
       // our window) and dropped.
       if (snapshot->secret && snapshot->targets.contains(kFirstText)) finish_text();
