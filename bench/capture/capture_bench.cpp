@@ -93,7 +93,33 @@ void BM_CaptureText(benchmark::State& state) {
   if (bench.stored() != n) state.SkipWithError("a copy was not stored");
   ReportMemory(state);
 }
-BENCHMARK(BM_CaptureText)->Arg(1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
+// 100 MB is above the 64 MiB clipboard ceiling: its first 64 MiB are stored.
+BENCHMARK(BM_CaptureText)
+    ->Arg(1024)
+    ->Arg(1024 * 1024)
+    ->Arg(10 * 1024 * 1024)
+    ->Arg(100 * 1024 * 1024)
+    ->Unit(benchmark::kMillisecond);
+
+// A file manager's copy of 100,000 files.
+void BM_CaptureFileList(benchmark::State& state) {
+  BenchCapture bench;
+  QStringList files;
+  for (int i = 0; i < state.range(0); ++i) {
+    files.append(QString("/home/user/Pictures/holiday 2023/IMG_%1.jpg").arg(100000 + i));
+  }
+  int n = 0;
+  for (auto _ : state) {
+    FakeClipboard::Copy copy;
+    // Every copy differs, so none is a duplicate.
+    files[0] = QString("/home/user/first %1.txt").arg(++n);
+    copy.content.file_drop_list = files;
+    bench.Copy(copy);
+  }
+  if (bench.stored() != n) state.SkipWithError("a copy was not stored");
+  ReportMemory(state);
+}
+BENCHMARK(BM_CaptureFileList)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_CapturePicture(benchmark::State& state) {
   BenchCapture bench;

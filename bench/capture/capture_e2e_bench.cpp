@@ -1,8 +1,20 @@
 // From a clipboard change to the committed row in the real program under
-// Xvfb + openbox: another X11 client takes the clipboard over with a 1 KB
-// text, a 1 MB text or a 1920 x 1080 picture, and the time runs until the
-// clip's row and payload are in the database. Also reported: the program's
-// peak memory (VmHWM) after each case and its CPU time per captured copy.
+// Xvfb + openbox: another X11 client takes the clipboard over with a text of
+// 1 KB, 1 MB, 10 MB or 100 MB or a 1920 x 1080 picture, and the time runs
+// until the clip's row and payload are in the database. Also reported, each
+// case on a program of its own:
+//   shown_ms       from the change until the window answers a _NET_WM_PING
+//                  after the commit; the capture and the showing of the new
+//                  clip run on the GUI thread in one go, so the window has
+//                  shown the clip by then;
+//   worst_ping_ms  the slowest of 20 pings while the last clip is shown;
+//   idle_rss_MB    the program's peak memory (VmHWM) before the first copy;
+//   peak_rss_MB    the same after the case; aim_peak_MB = 3 x the text + idle;
+//   cpu_ms_per_copy.
+// A 100 MB text is above the 64 MiB clipboard ceiling: its first 64 MiB are
+// read and stored.
+// Aims: a 1 MB text stored in 40 ms, 10 MB in 300 ms; peak_rss_MB below
+// aim_peak_MB.
 // Run: build/release/bench/capture/bench_capture_e2e
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -16,12 +28,14 @@
 
 #include "e2e/desktop_session.h"
 #include "e2e/foreign_window.h"
+#include "e2e/window_ping.h"
 #include "support/image_file.h"
 
 namespace {
 
 using scrapwell::e2e::DesktopSession;
 using scrapwell::e2e::ForeignWindow;
+using scrapwell::e2e::WindowPing;
 
 // The program on a private desktop with another program's window in front.
 class Desktop {
@@ -30,6 +44,8 @@ class Desktop {
     if (!session_.Start()) return false;
     program_ = session_.StartProgram();
     if (!DesktopSession::WaitFor([&] { return !session_.MainWindowId().isEmpty(); })) return false;
+    window_ = session_.MainWindowId().toUInt();
+    ping_ = std::make_unique<WindowPing>(session_.display());
     source_ = std::make_unique<ForeignWindow>(session_.display(), "Source - Editor");
     session_.Run("xdotool", {"windowactivate", "--sync", source_->id()});
     return DesktopSession::WaitFor(
@@ -65,8 +81,9 @@ class Desktop {
   }
 
   // Another program copies `data` as `target`; returns the seconds from its
-  // taking the clipboard to the committed clip (negative: never stored).
-  double CopyAndWait(const QByteArray& target, const QByteArray& data) {
+  // taking the clipboard to the committed clip (negative: never stored), and
+  // in `shown` those to the window's first answer after it.
+  double CopyAndWait(const QByteArray& target, const QByteArray& data, double* shown = nullptr) {
     const QString path = session_.home() + "/payload";
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return -1;
@@ -84,10 +101,28 @@ class Desktop {
     QElapsedTimer timer;
     timer.start();
     while (CompleteClips() <= before) {
-      if (timer.elapsed() > 20000) return -1;
+      if (timer.elapsed() > 60000) return -1;
       QThread::usleep(500);
     }
-    return timer.nsecsElapsed() / 1e9;
+    const double stored = timer.nsecsElapsed() / 1e9;
+    if (shown) {
+      *shown =
+          ping_->RoundTrip(window_, std::chrono::seconds(60)) ? timer.nsecsElapsed() / 1e9 : -1;
+    }
+    return stored;
+  }
+
+  // The slowest of `count` ping round trips 50 ms apart, in milliseconds
+  // (negative: one was not answered within 10 s).
+  double WorstPing(int count) {
+    double worst = 0;
+    for (int i = 0; i < count; ++i) {
+      const auto trip = ping_->RoundTrip(window_, std::chrono::seconds(10));
+      if (!trip) return -1;
+      worst = std::max(worst, double(trip->count()));
+      QThread::msleep(50);
+    }
+    return worst;
   }
 
   // Peak resident memory and CPU seconds of the program so far.
@@ -114,6 +149,8 @@ class Desktop {
   std::unique_ptr<QProcess> program_;
   std::unique_ptr<QProcess> owner_;
   std::unique_ptr<ForeignWindow> source_;
+  std::unique_ptr<WindowPing> ping_;
+  quint32 window_ = 0;
 };
 
 void RunCase(benchmark::State& state, const QByteArray& target,
@@ -124,16 +161,27 @@ void RunCase(benchmark::State& state, const QByteArray& target,
     return;
   }
   const double cpu_before = desktop.CpuSeconds();
+  const double idle = desktop.PeakMegabytes();
   int copies = 0;
+  double shown_total = 0;
+  qsizetype bytes = 0;
   for (auto _ : state) {
-    const double seconds = desktop.CopyAndWait(target, payload(++copies));
-    if (seconds < 0) {
-      state.SkipWithError("a copy was not stored");
+    const QByteArray data = payload(++copies);
+    bytes = data.size();
+    double shown = 0;
+    const double seconds = desktop.CopyAndWait(target, data, &shown);
+    if (seconds < 0 || shown < 0) {
+      state.SkipWithError("a copy was not stored or not shown");
       return;
     }
+    shown_total += shown;
     state.SetIterationTime(seconds);
   }
+  state.counters["shown_ms"] = shown_total * 1000 / copies;
+  state.counters["worst_ping_ms"] = desktop.WorstPing(20);
+  state.counters["idle_rss_MB"] = idle;
   state.counters["peak_rss_MB"] = desktop.PeakMegabytes();
+  state.counters["aim_peak_MB"] = 3.0 * bytes / (1 << 20) + idle;
   state.counters["cpu_ms_per_copy"] = (desktop.CpuSeconds() - cpu_before) * 1000 / copies;
 }
 
@@ -149,8 +197,14 @@ void BM_EndToEndText(benchmark::State& state) {
 BENCHMARK(BM_EndToEndText)
     ->Arg(1024)
     ->Arg(1024 * 1024)
+    ->Arg(10 * 1024 * 1024)
     ->UseManualTime()
     ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndToEndText)
+    ->Arg(100 * 1024 * 1024)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 void BM_EndToEndPicture(benchmark::State& state) {

@@ -63,10 +63,16 @@ void ReadLatency(benchmark::State& state, const QByteArray& target, const QByteA
   int changes = 0;
   qint64 bytes_in_hand = 0;
   const bool picture = target.startsWith("image/");
+  const bool files = target == "text/uri-list";
   QObject::connect(&monitor, &ClipboardMonitor::clipboardUpdate, [&] {
     clipboard.Open();
     if (picture) {
       bytes_in_hand = clipboard.ReadBitmap().value_or(QByteArray()).size();
+    } else if (files) {
+      // As the capture asks: is there a list, then the list.
+      if (clipboard.IsFormatAvailable(ClipboardFormat::FileDropList)) {
+        bytes_in_hand = clipboard.ReadFileDropList().value_or(QStringList()).size();
+      }
     } else {
       bytes_in_hand = clipboard.ReadUnicodeText().value_or(QString()).size();
     }
@@ -117,6 +123,15 @@ void BM_ReadText1K(benchmark::State& state) { ReadLatency(state, "UTF8_STRING", 
 void BM_ReadText1M(benchmark::State& state) {
   ReadLatency(state, "UTF8_STRING", Text(1024 * 1024));
 }
+// A file manager's copy of 100,000 files; bytes_in_hand counts the paths.
+void BM_ReadFileList100000(benchmark::State& state) {
+  QByteArray list;
+  for (int i = 0; i < 100000; ++i) {
+    list += "file:///home/user/Pictures/holiday%202023/IMG_" + QByteArray::number(100000 + i) +
+            ".jpg\r\n";
+  }
+  ReadLatency(state, "text/uri-list", list);
+}
 void BM_ReadPng1920x1080(benchmark::State& state) {
   static const QByteArray png = Png1080p();
   ReadLatency(state, "image/png", png);
@@ -124,6 +139,7 @@ void BM_ReadPng1920x1080(benchmark::State& state) {
 
 BENCHMARK(BM_ReadText1K)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadText1M)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadFileList100000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadPng1920x1080)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -23,6 +23,16 @@ constexpr int kNameLength = 200;
 // A file name comes through a buffer of 255 characters, terminator included.
 constexpr int kFileNameLength = 254;
 
+// The comments of a clip whose text was cut at the clipboard size ceiling,
+// so that nobody takes the clip for the whole copy.
+QString CutTextNote(const Settings& settings) {
+  return QString(
+             "Only the first %1 MiB of this copy were kept: it was larger than the clipboard "
+             "size limit (setting %2).")
+      .arg(settings.ClipboardLimitBytes() >> 20)
+      .arg(QLatin1String(kClipboardLimitSetting));
+}
+
 // Closes the clipboard on every way out of the capture, errors included.
 class ClipboardSession {
  public:
@@ -156,6 +166,7 @@ class Capture {
   void CaptureText() {
     const std::optional<QString> text = board().ReadUnicodeText();
     if (!text) return;
+    if (board().IsTextCut()) note_ = CutTextNote(s_.settings);
     const QString previous_text = s_.edit_cache.PlainText();
     s_.edit_cache.SetFormattedText(*text, s_.settings.DefFont, s_.settings.DefSize, Qt::black);
     clipboard_.Close();
@@ -216,7 +227,10 @@ class Capture {
       s_.edit_cache.SetText(verdict.replace(s_.edit_cache.PlainText()));
       name_ = verdict.replace(name_);
     }
-    NewClip clip{name_, size_,  verdict.ask_for_comments, fragment_, verdict.category_id, url_,
+    const QString comments =
+        note_.isEmpty() ? fragment_
+                        : note_ + (fragment_.isEmpty() ? QString() : "\r\n\r\n" + fragment_);
+    NewClip clip{name_, size_,  verdict.ask_for_comments, comments, verdict.category_id, url_,
                  type,  window_};
     const QDateTime time = s_.now ? s_.now() : QDateTime::currentDateTime();
     outcome_.added = AddClip(s_.store, s_.edit_cache, s_.image_cache, clip, s_.state.append_mode,
@@ -234,6 +248,8 @@ class Capture {
   QString window_;
   QString url_;
   QString fragment_;
+  // Said about the copy in the comments, before the fragment.
+  QString note_;
   QString name_;
   qint64 size_ = 0;
   QString paste_window_;

@@ -70,7 +70,8 @@ struct CaptureOutcome {
 // and HTML fragment, takes the first of rich text, text, bitmap, metafile and
 // file list, names and sizes it, checks duplicates and size limits, asks the
 // rules and stores it. A copy its owner marks as secret (a password) is never
-// stored: the history would keep it in the clear.
+// stored: the history would keep it in the clear. A text the clipboard cut at
+// its read limit says so in the clip's comments, ahead of the HTML fragment.
 CaptureOutcome CaptureClip(CaptureServices& services, const CaptureRequest& request);
 
 // The address a copied text starts with, cut at its first space; empty when it

@@ -3,11 +3,15 @@
 #include <QObject>
 #include <QTimer>
 
+#include "platform/clipboard.h"
 #include "platform/internet_explorer_title.h"
 #include "platform/sound.h"
 #include "store/settings.h"
 
 namespace scrapwell {
+
+static_assert(qint64(kDefaultClipboardLimitMB) << 20 == kDefaultClipboardReadLimit,
+              "the setting's default is the platform's");
 
 ClipboardCapture::ClipboardCapture(const CapturePlatform& platform, Window window)
     : platform_(platform), window_(std::move(window)) {
@@ -29,6 +33,7 @@ ClipboardCapture::ClipboardCapture(const CapturePlatform& platform, Window windo
 ClipboardCapture::~ClipboardCapture() = default;
 
 NotificationMode ClipboardCapture::Start() {
+  platform_.clipboard->SetReadLimit(window_.settings.ClipboardLimitBytes());
   const NotificationMode mode = hook_->Start();
   // Connected after any earlier tick handler (the FlashPaste tracking), so the
   // poll runs last in each tick.
@@ -44,6 +49,8 @@ void ClipboardCapture::Stop() { hook_->Stop(); }
 void ClipboardCapture::Reconnect() { hook_->Reconnect(); }
 
 void ClipboardCapture::CaptureChange(const CaptureRequest& request) {
+  // A changed setting reaches the clipboard for the changes fetched next.
+  platform_.clipboard->SetReadLimit(window_.settings.ClipboardLimitBytes());
   // Without a sound device the capture is silent, never an error.
   struct NoSound : Sound {
     bool PlayFile(const QString&) override { return false; }

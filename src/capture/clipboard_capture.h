@@ -60,8 +60,10 @@ class ClipboardCapture {
   ClipboardCapture(const CapturePlatform& platform, Window window);
   ~ClipboardCapture();
 
-  // Starts hearing of changes and polling the browser. Returns the mode, so
-  // the window can offer reconnecting to the chain only where there is one.
+  // Starts hearing of changes and polling the browser, with the clipboard
+  // read limit of the settings (ClipboardLimitMB; a later change of the
+  // setting holds from the next capture on). Returns the mode, so the window
+  // can offer reconnecting to the chain only where there is one.
   NotificationMode Start();
   // Leaves the clipboard (the viewer chain, where there is one).
   void Stop();

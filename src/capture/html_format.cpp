@@ -1,5 +1,6 @@
 #include "capture/html_format.h"
 
+#include "platform/clipboard.h"
 #include "richtext/code_page.h"
 
 namespace scrapwell {
@@ -20,24 +21,27 @@ int StartHtmlOffset(const QByteArray& bytes) {
   return ok ? offset : 0;
 }
 
-QString SourceUrl(const QString& text) {
-  static const QLatin1String kField("SourceURL:");
-  const qsizetype at = text.indexOf(kField);
+QString SourceUrl(const QByteArray& bytes) {
+  static const QByteArray kField("SourceURL:");
+  const qsizetype at = bytes.indexOf(kField);
   if (at < 0) return QString();
   const qsizetype value = at + kField.size();
-  const qsizetype cr = text.indexOf(u'\r', value);
+  const qsizetype cr = bytes.indexOf('\r', value);
   if (cr < 0) return QString();
-  return text.mid(value, cr - value).trimmed();
+  return DecodeEightBitText(bytes.mid(value, cr - value)).trimmed();
 }
 
 }  // namespace
 
 HtmlFormatInfo ParseHtmlFormat(const QByteArray& block) {
   const qsizetype zero = block.indexOf('\0');
-  const QByteArray bytes = zero < 0 ? block : block.left(zero);
+  // Not a copy: the block may run to megabytes.
+  const QByteArray bytes =
+      QByteArray::fromRawData(block.constData(), zero < 0 ? block.size() : zero);
   const int position = qMax(StartHtmlOffset(bytes), 1);
-  return {DecodeEightBitText(bytes.mid(position - 1)).trimmed(),
-          SourceUrl(DecodeEightBitText(bytes))};
+  QByteArray html = bytes.mid(position - 1, kHtmlCommentsBytes + 1);
+  html.truncate(Utf8CutLength(html, kHtmlCommentsBytes));
+  return {DecodeEightBitText(html).trimmed(), SourceUrl(bytes)};
 }
 
 }  // namespace scrapwell

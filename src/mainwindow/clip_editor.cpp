@@ -16,6 +16,19 @@ ClipEditor::ClipEditor(QWidget* parent) : QTextEdit(parent) {
   viewport()->setMouseTracking(true);
 }
 
+void ClipEditor::ReplaceDocument(std::unique_ptr<QTextDocument> document) {
+  // QTextEdit deletes the document it made itself; the ones handed over here
+  // are ours to delete.
+  QTextDocument* previous = this->document();
+  const bool ours = previous->parent() == this;
+  document->setParent(this);
+  document->setDefaultFont(font());
+  document->setUndoRedoEnabled(true);
+  setDocument(document.release());
+  if (ours) delete previous;
+  emit DocumentReplaced();
+}
+
 void ClipEditor::focusInEvent(QFocusEvent* event) {
   QTextEdit::focusInEvent(event);
   emit FocusEntered();

@@ -2,6 +2,7 @@
 
 #include <QTextEdit>
 #include <functional>
+#include <memory>
 
 namespace scrapwell {
 
@@ -9,6 +10,11 @@ namespace scrapwell {
 // loses the focus, and opens the web address under the mouse: a line with
 // "http://" in it shows the pointing hand over the address, and a click
 // there opens it.
+//
+// A clip's content comes in as a whole document, made away from the editor
+// (ReplaceDocument): text inserted into the document an editor shows is laid
+// out as it goes, which takes minutes for megabytes, while a document handed
+// over whole is laid out lazily, a screenful first.
 class ClipEditor : public QTextEdit {
   Q_OBJECT
  public:
@@ -23,7 +29,13 @@ class ClipEditor : public QTextEdit {
   // Sets the pointer back to the default one.
   void ClearLinkPointer();
 
+  // Shows `document` in place of the current one, which is deleted; the
+  // editor owns it from now on. Undo starts afresh with it. Parts that hold
+  // on to the document follow through DocumentReplaced().
+  void ReplaceDocument(std::unique_ptr<QTextDocument> document);
+
  signals:
+  void DocumentReplaced();
   void FocusEntered();
   // Not for pop-up menus: the editor still has the user's attention then.
   void FocusLeft();

@@ -23,6 +23,13 @@ ClipSpelling::ClipSpelling(ClipSpellingServices services, QObject* parent)
   };
   s_.commands.OnTriggered({Command::SpellcheckClip1, Command::tbSpellCheck}, this,
                           [this] { tbSpellClick(); });
+  // Live spelling watches one document: it starts over on a new one.
+  connect(&s_.editor, &ClipEditor::DocumentReplaced, this, [this] {
+    if (!live_spelling_) return;
+    delete live_spelling_;
+    live_spelling_ = nullptr;
+    ApplyLiveSpelling();
+  });
 }
 
 ClipSpelling::~ClipSpelling() { delete live_spelling_; }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QFontDialog>
+#include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -20,6 +22,7 @@
 
 #include "clips/clip_commands.h"
 #include "clips/clip_session.h"
+#include "mainwindow/clip_document_loader.h"
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/edit_bar.h"
@@ -27,7 +30,6 @@
 #include "mainwindow/main_state.h"
 #include "picture/image_cache.h"
 #include "richtext/edit_cache.h"
-#include "richtext/rtf_reader.h"
 #include "richtext/text_payload.h"
 #include "richtext/text_transforms.h"
 #include "store/clip_records.h"
@@ -48,10 +50,13 @@ bool IsPictureType(const QString& type) {
 ClipViewer::ClipViewer(ClipViewerServices services, QObject* parent)
     : QObject(parent), s_(std::move(services)) {
   setObjectName("ClipViewer");
+  whole_loader_ = new ClipDocumentLoader(this);
   BuildControls();
   ConnectCommands();
   ApplyWordWrap(true);
 }
+
+ClipViewer::~ClipViewer() = default;
 
 void ClipViewer::BuildControls() {
   QWidget* clip_page = s_.tabs.widget(kClipTab);
@@ -60,10 +65,16 @@ void ClipViewer::BuildControls() {
   EditBar->set_may_focus_editor([this] { return !s_.state.first_activation; });
   ImageView = new ImageScrollView(clip_page);
   ImageView->hide();
+  PartialNote = new QLabel(clip_page);
+  PartialNote->setObjectName("PartialNote");
+  PartialNote->setWordWrap(true);
+  PartialNote->setContentsMargins(4, 2, 4, 2);
+  PartialNote->hide();
   auto* clip_layout = new QVBoxLayout(clip_page);
   clip_layout->setContentsMargins(0, 0, 0, 0);
   clip_layout->setSpacing(0);
   clip_layout->addWidget(EditBar);
+  clip_layout->addWidget(PartialNote);
   clip_layout->addWidget(EditView, 1);
   clip_layout->addWidget(ImageView, 1);
 
@@ -93,6 +104,7 @@ void ClipViewer::ConnectCommands() {
   // Leaving the editor writes the clip back.
   connect(EditView, &ClipEditor::FocusLeft, this, Guarded([this] { EditViewExit(); }));
   connect(EditView, &QTextEdit::selectionChanged, this, &ClipViewer::FollowCopyState);
+  connect(PartialNote, &QLabel::linkActivated, this, Guarded([this] { ShowWholeClip(); }));
 
   using C = Command;
   const CommandSet& commands = s_.commands;
@@ -145,6 +157,7 @@ void ClipViewer::ShowClip(qint64 clip_id, bool keep_tab) {
 
 void ClipViewer::ShowClipOnTab(qint64 clip_id) {
   if (clip_id == 0 || s_.state.clip_dragging || !s_.session.store) {
+    EndPartialView();
     s_.commands[Command::mnuProp].setEnabled(false);
     // The editor no longer stands for a clip: nothing is written back.
     shown_clip_id_ = 0;
@@ -162,9 +175,10 @@ void ClipViewer::ShowClipOnTab(qint64 clip_id) {
       EditView->show();
     }
     LoadEditor(payload);
-    editor_holds_clip_ = true;
+    editor_holds_clip_ = !shown_in_part_;
     s_.session.edit_cache.Clear();
   } else {
+    EndPartialView();
     editor_holds_clip_ = false;
     // A payload that is not a picture leaves the view as it was.
     ImageCache picture;
@@ -177,24 +191,59 @@ void ClipViewer::ShowClipOnTab(qint64 clip_id) {
   }
   SelectTab(kClipTab);
   tc1Change();
-  EnableTextCommands(!ImageShowing());
+  // A clip shown in part is not to be changed: its edits would be lost.
+  EnableTextCommands(!ImageShowing() && !shown_in_part_);
   memoComments->clear();
   memoComments->setPlainText(ReadClipNotes(store, clip_id).replace("\r\n", "\n"));
   s_.commands[Command::mnuProp].setEnabled(true);
 }
 
-// One bulk update: no repaint and no undo step while the content is
-// replaced; the previous clip's edits cannot be undone into this one.
+// The content goes in as a new document, so the previous clip's edits cannot
+// be undone into this one.
 void ClipViewer::LoadEditor(const QByteArray& payload) {
-  QTextDocument* document = EditView->document();
-  EditView->setUpdatesEnabled(false);
-  document->setUndoRedoEnabled(false);
-  document->clear();
-  if (!ReadRtf(payload, *document)) document->setPlainText(DecodeTextPayload(payload));
-  document->setUndoRedoEnabled(true);
+  EndPartialView();
+  shown_in_part_ = payload.size() > kShownAtOnceBytes;
+  auto document = std::make_unique<QTextDocument>();
+  ReadClipPayload(shown_in_part_ ? PayloadBeginning(payload, kBeginningBytes) : payload, *document);
+  EditView->ReplaceDocument(std::move(document));
+  if (shown_in_part_) {
+    EditView->setReadOnly(true);
+    const QLocale locale;
+    PartialNote->setText(
+        QString("Only the first %1 of this clip of %2 are shown, so that the window stays "
+                "quick; the clip cannot be edited until it is shown whole. "
+                "<a href=\"whole\">Show the whole clip</a>")
+            .arg(locale.formattedDataSize(kBeginningBytes),
+                 locale.formattedDataSize(payload.size())));
+  }
+  PartialNote->setVisible(shown_in_part_ && !CommentsShowing());
   EditView->moveCursor(QTextCursor::Start);
-  EditView->setUpdatesEnabled(true);
   emit ClipLoaded();
+}
+
+void ClipViewer::EndPartialView() {
+  whole_loader_->Cancel();
+  shown_in_part_ = false;
+  EditView->setReadOnly(false);
+  PartialNote->hide();
+}
+
+void ClipViewer::ShowWholeClip() {
+  if (!shown_in_part_ || whole_loader_->running() || !s_.session.store) return;
+  PartialNote->setText("Reading the whole clip...");
+  const qint64 clip_id = shown_clip_id_;
+  // Read from the store again: the viewer does not keep megabytes for a
+  // reader who may never ask for them.
+  whole_loader_->Start(s_.session.store->LoadClipPayload(clip_id),
+                       [this, clip_id](std::unique_ptr<QTextDocument> document) {
+                         if (clip_id != shown_clip_id_ || !shown_in_part_) return;
+                         EditView->ReplaceDocument(std::move(document));
+                         EndPartialView();
+                         editor_holds_clip_ = true;
+                         EnableTextCommands(!ImageShowing());
+                         EditView->moveCursor(QTextCursor::Start);
+                         emit ClipLoaded();
+                       });
 }
 
 void ClipViewer::EnableTextCommands(bool enabled) {
@@ -212,6 +261,7 @@ void ClipViewer::tc1Change(bool chosen_by_user) {
     ImageView->hide();
     EditView->hide();
     EditBar->hide();
+    PartialNote->hide();
     s_.commands.SetEnabled({Command::tbFont, Command::mnuFont, Command::tbReformat}, false);
     return;
   }
@@ -220,7 +270,9 @@ void ClipViewer::tc1Change(bool chosen_by_user) {
   ImageView->setVisible(picture);
   EditView->setVisible(!picture);
   EditBar->setVisible(!picture);
-  s_.commands.SetEnabled({Command::tbFont, Command::mnuFont, Command::tbReformat}, !picture);
+  PartialNote->setVisible(!picture && shown_in_part_);
+  s_.commands.SetEnabled({Command::tbFont, Command::mnuFont, Command::tbReformat},
+                         !picture && !shown_in_part_);
   if (chosen_by_user) ShowSelectedClip();
 }
 

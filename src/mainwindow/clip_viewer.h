@@ -4,12 +4,14 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
 
 namespace scrapwell {
 
+class ClipDocumentLoader;
 class ClipEditor;
 class CommandSet;
 class EditToolBar;
@@ -37,10 +39,24 @@ struct ClipViewerServices {
 // `ImageView`; the "Comments" tab shows the clip's comments in
 // `memoComments`. Edits and comments go back to the clip store when the user
 // leaves the editor or the memo.
+//
+// A text clip of more than kShownAtOnceBytes shows its first
+// kBeginningBytes at once, read-only, under the note `PartialNote`, whose
+// link shows the whole clip (ShowWholeClip): its document is then built on
+// another thread and takes the beginning's place when ready. Laying out and
+// keeping megabytes of text costs seconds and hundreds of megabytes, which
+// only a reader who wants the whole clip should pay. Nothing is written back
+// from a clip shown in part, so its beginning never replaces the clip.
 class ClipViewer : public QObject {
   Q_OBJECT
  public:
+  // Payloads up to this size are shown whole at once.
+  static constexpr qsizetype kShownAtOnceBytes = 1 << 20;
+  // How much of a larger payload is shown at first.
+  static constexpr qsizetype kBeginningBytes = 256 << 10;
+
   explicit ClipViewer(ClipViewerServices services, QObject* parent = nullptr);
+  ~ClipViewer() override;
 
   // The clip of the selected list row (none when no row is selected).
   void ShowSelectedClip();
@@ -54,6 +70,12 @@ class ClipViewer : public QObject {
   void ToggleClipComments1Click();
   // Brings the "Clip" tab to the front and the focus into the editor.
   void ShowClipTabAndFocusEditor();
+  // The rest of a clip shown in part: read in the background, shown (and
+  // editable) once read. Nothing when the clip is shown whole.
+  void ShowWholeClip();
+  // The editor shows only the beginning of the clip (the whole may be on
+  // its way).
+  bool shown_in_part() const { return shown_in_part_; }
 
   void EditViewExit();
   void memoCommentsExit();
@@ -81,6 +103,8 @@ class ClipViewer : public QObject {
   EditToolBar* EditBar = nullptr;
   ImageScrollView* ImageView = nullptr;
   QPlainTextEdit* memoComments = nullptr;
+  // Above the editor while a clip is shown in part; its link shows the whole.
+  QLabel* PartialNote = nullptr;
 
  signals:
   // An edit changed a clip's type ("Drop Files" became "Text"); the clip
@@ -100,6 +124,8 @@ class ClipViewer : public QObject {
   void SelectTab(int index);
   void ShowClipOnTab(qint64 clip_id);
   void LoadEditor(const QByteArray& payload);
+  // The editor shows a clip whole (or none) from here on.
+  void EndPartialView();
   void EnableTextCommands(bool enabled);
   void FollowCopyState();
   void ApplyWordWrap(bool on);
@@ -110,6 +136,8 @@ class ClipViewer : public QObject {
   // The editor holds the text of the shown clip.
   bool editor_holds_clip_ = false;
   bool selecting_tab_ = false;
+  bool shown_in_part_ = false;
+  ClipDocumentLoader* whole_loader_ = nullptr;
 };
 
 }  // namespace scrapwell

@@ -40,8 +40,12 @@ TextTools::TextTools(TextToolsServices services, QObject* parent)
   ReplaceDialog1 = new FindReplaceDialog(true, &s_.window);
   // Any change in the editor makes the reformat undo stale; the reformat
   // sets its flag only after its own change.
-  connect(s_.editor.document(), &QTextDocument::undoCommandAdded, this,
-          [this] { reformat_undo_available_ = false; });
+  auto watch_document = [this] {
+    connect(s_.editor.document(), &QTextDocument::undoCommandAdded, this,
+            [this] { reformat_undo_available_ = false; });
+  };
+  watch_document();
+  connect(&s_.editor, &ClipEditor::DocumentReplaced, this, watch_document);
   ConnectCommands();
 }
 

@@ -14,6 +14,12 @@ namespace scrapwell {
 // CF_METAFILEPICT/CF_ENHMETAFILE and CF_HDROP.
 enum class ClipboardFormat { Html, RichText, UnicodeText, Bitmap, Metafile, FileDropList };
 
+// How much of one format of a change is read when nobody says otherwise
+// (Clipboard::SetReadLimit): far above any text a person copies to read and
+// above a screenshot of a large screen, while a runaway copy of hundreds of
+// megabytes still cannot take the program's memory with it.
+inline constexpr qint64 kDefaultClipboardReadLimit = qint64(64) << 20;
+
 // The format's name as the system knows it ("HTML Format", "Rich Text Format",
 // "CF_UNICODETEXT", ...), for logs and tests.
 QString ClipboardFormatName(ClipboardFormat format);
@@ -88,6 +94,18 @@ class Clipboard {
   // The sequence number of the change that the reads return.
   virtual std::uint32_t ContentSequenceNumber() const = 0;
 
+  // At most `bytes` (> 0) of each format of a change are read, for the
+  // changes fetched from now on (kDefaultClipboardReadLimit until set). Text
+  // above the limit is cut to its first `bytes` bytes of UTF-8, at a
+  // character boundary, and IsTextCut() says so; any other format above it
+  // is not read at all, since a cut picture, document or file list is
+  // broken. The part above the limit never enters the program's memory: the
+  // transfer is given up at the limit.
+  virtual void SetReadLimit(qint64 bytes) = 0;
+  // True when the current change's text (ReadUnicodeText) was cut at the
+  // read limit.
+  virtual bool IsTextCut() const = 0;
+
   // Replaces the whole clipboard with `content` (open, empty, set each format,
   // close). The program becomes the owner; the change this causes is
   // announced by the monitor like any other. False when nothing could be put.
@@ -99,5 +117,9 @@ class Clipboard {
 // Password managers differ in how they spell it, and a secret that slipped
 // through would stay in the history in the clear.
 bool IsSecretHintValue(const QByteArray& value);
+
+// The largest length, at most `length`, to which `utf8` can be cut without
+// splitting a character's byte sequence. `length` may exceed the size.
+qsizetype Utf8CutLength(const QByteArray& utf8, qsizetype length);
 
 }  // namespace scrapwell

@@ -12,6 +12,11 @@ namespace scrapwell {
 EditCache::EditCache() { document_.setUndoRedoEnabled(false); }
 
 void EditCache::SetText(const QString& text) {
+  if (pending_) {
+    const QTextCharFormat format = pending_->format;
+    InsertText(text, format);
+    return;
+  }
   QTextCursor start(&document_);
   start.movePosition(QTextCursor::Start);
   // The format after the first character, or the empty first line's own.
@@ -23,7 +28,7 @@ void EditCache::SetText(const QString& text) {
 
 void EditCache::SetFormattedText(const QString& text, const QString& family, double point_size,
                                  const QColor& color) {
-  mode_ = Mode::kRich;
+  SetMode(Mode::kRich);
   QTextCharFormat format;
   format.setFontFamilies(QStringList{family});
   format.setFontPointSize(point_size);
@@ -31,20 +36,65 @@ void EditCache::SetFormattedText(const QString& text, const QString& family, dou
   InsertText(text, format);
 }
 
-void EditCache::Clear() { document_.clear(); }
+void EditCache::Clear() {
+  pending_.reset();
+  stream_.reset();
+  document_.clear();
+}
 
 void EditCache::InsertText(const QString& text, const QTextCharFormat& format) {
   document_.clear();
-  QTextCursor cursor(&document_);
-  cursor.setBlockCharFormat(format);
+  stream_.reset();
   QString lines = text;
-  lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-  cursor.insertText(lines, format);
+  if (lines.contains(u'\r')) {
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+  }
+  pending_ = OneFormatText{std::move(lines), format};
 }
 
-QString EditCache::PlainText() const { return DocumentPlainText(document_); }
+void EditCache::BuildDocument() const {
+  if (!pending_) return;
+  const OneFormatText content = std::move(*pending_);
+  pending_.reset();
+  document_.clear();
+  QTextCursor cursor(&document_);
+  cursor.setBlockCharFormat(content.format);
+  cursor.insertText(content.text, content.format);
+}
 
-QByteArray EditCache::StreamOut() const { return StreamOutDocument(document_, mode_); }
+QTextDocument& EditCache::document() {
+  BuildDocument();
+  return document_;
+}
+
+const QTextDocument& EditCache::document() const {
+  BuildDocument();
+  return document_;
+}
+
+QString EditCache::PlainText() const {
+  if (!pending_) return DocumentPlainText(document_);
+  // What the document would hold: these marks break lines there, and an
+  // object mark has no text (see DocumentPlainText).
+  QString text = pending_->text;
+  if (text.contains(QChar::ObjectReplacementCharacter))
+    text.remove(QChar::ObjectReplacementCharacter);
+  for (const char16_t mark :
+       {char16_t(0xFDD0), char16_t(0xFDD1), char16_t(0x2029), char16_t(0x2028)}) {
+    if (text.contains(QChar(mark))) text.replace(QChar(mark), u'\n');
+  }
+  return text.replace(u'\n', QLatin1String("\r\n"));
+}
+
+QByteArray EditCache::StreamOut() const {
+  // A document may change behind the cache's back; pending text cannot.
+  if (!pending_) return StreamOutDocument(document_, mode_);
+  if (!stream_) {
+    stream_ = mode_ == Mode::kRich ? WriteRtfText(pending_->text, pending_->format, document_)
+                                   : PlainText().toUtf8();
+  }
+  return *stream_;
+}
 
 QByteArray StreamOutDocument(const QTextDocument& document, EditCache::Mode mode) {
   if (mode == EditCache::Mode::kRich) return WriteRtf(document);
@@ -66,8 +116,9 @@ QString DocumentPlainText(const QTextDocument& document) {
 
 void EditCache::Load(const QByteArray& payload) {
   mode_ = Mode::kRich;
+  pending_.reset();
+  stream_.reset();
   if (ReadRtf(payload, document_)) return;
-  document_.clear();
   InsertText(DecodeTextPayload(payload), QTextCharFormat());
 }
 

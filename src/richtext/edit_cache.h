@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <optional>
 
 namespace scrapwell {
 
@@ -12,6 +13,12 @@ namespace scrapwell {
 // clips are made and read. It keeps the mode last set: plain at start.
 // In rich mode its content streams out as an RTF document; in plain mode as
 // its text in UTF-8 with CR LF between lines.
+//
+// Text set in one format (SetText, SetFormattedText) goes into the document
+// only when the document is asked for: its plain text and payload come
+// straight from the text, the same as from the document, in a fraction of the
+// time and memory. A copy of many megabytes is captured that way without
+// building a document of it.
 class EditCache {
  public:
   enum class Mode { kPlain, kRich };
@@ -19,7 +26,10 @@ class EditCache {
   EditCache();
 
   Mode mode() const { return mode_; }
-  void SetMode(Mode mode) { mode_ = mode; }
+  void SetMode(Mode mode) {
+    mode_ = mode;
+    stream_.reset();
+  }
 
   // Replaces the content with `text` in the format of the content's first
   // character, as a rich edit control does when its text is set.
@@ -37,14 +47,27 @@ class EditCache {
   // else as text (by byte-order mark, else 8-bit).
   void Load(const QByteArray& payload);
 
-  QTextDocument& document() { return document_; }
-  const QTextDocument& document() const { return document_; }
+  // The content as a document (built now when it was set as text).
+  QTextDocument& document();
+  const QTextDocument& document() const;
 
  private:
+  // Text in one format, with '\n' alone between lines, not yet in the
+  // document.
+  struct OneFormatText {
+    QString text;
+    QTextCharFormat format;
+  };
   void InsertText(const QString& text, const QTextCharFormat& format);
+  // Puts the pending text into the document.
+  void BuildDocument() const;
 
   Mode mode_ = Mode::kPlain;
-  QTextDocument document_;
+  mutable QTextDocument document_;
+  // When set, the content is this text and `document_` is empty.
+  mutable std::optional<OneFormatText> pending_;
+  // StreamOut() of the current content and mode, once made.
+  mutable std::optional<QByteArray> stream_;
 };
 
 // The payload bytes of `document` in `mode`, as EditCache streams them out;

@@ -221,7 +221,7 @@ class Parser {
         tables_(tables) {}
 
   void Run() {
-    while (p_ < end_) {
+    while (p_ < end_ && !sink_.Stopped()) {
       const char c = *p_;
       if (c == '{') {
         ++p_;

@@ -58,6 +58,9 @@ class RtfSink {
   // The end of the document; `format` is that of the last, unterminated
   // paragraph.
   virtual void Finish(const RtfParagraphFormat& format) = 0;
+  // True when the sink wants no more: the rest of the document is not read
+  // (Finish still comes).
+  virtual bool Stopped() const { return false; }
 };
 
 // True when `bytes` is an RTF document (starts with "{\rtf").

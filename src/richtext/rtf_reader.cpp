@@ -41,13 +41,14 @@ Qt::Alignment Alignment(RtfAlignment alignment) {
 class DocumentSink : public RtfSink {
  public:
   // One edit block: the document lays itself out once, not after every run.
-  DocumentSink(QTextDocument& document, const RtfTables& tables)
-      : cursor_(&document), tables_(tables) {
+  DocumentSink(QTextDocument& document, const RtfTables& tables, const std::atomic<bool>* stop)
+      : cursor_(&document), tables_(tables), stop_(stop) {
     cursor_.beginEditBlock();
   }
   ~DocumentSink() override { cursor_.endEditBlock(); }
 
   void Text(const QString& text, const RtfCharFormat& format) override {
+    if (Stopped()) return;  // the run that was under way when it stopped
     StartPendingBlock();
     cursor_.insertText(text, CharFormat(format));
   }
@@ -62,8 +63,10 @@ class DocumentSink : public RtfSink {
 
   // A final \par closes the last paragraph; it does not open an empty one.
   void Finish(const RtfParagraphFormat& format) override {
-    if (!pending_block_) ApplyParagraph(format);
+    if (!pending_block_ && !Stopped()) ApplyParagraph(format);
   }
+
+  bool Stopped() const override { return stop_ && stop_->load(std::memory_order_relaxed); }
 
  private:
   void StartPendingBlock() {
@@ -122,6 +125,7 @@ class DocumentSink : public RtfSink {
 
   QTextCursor cursor_;
   const RtfTables& tables_;
+  const std::atomic<bool>* stop_;
   bool pending_block_ = false;
   QTextList* list_ = nullptr;
   RtfListKind list_kind_ = RtfListKind::kNone;
@@ -157,7 +161,7 @@ class PlainTextSink : public RtfSink {
 
 }  // namespace
 
-bool ReadRtf(const QByteArray& rtf, QTextDocument& document) {
+bool ReadRtf(const QByteArray& rtf, QTextDocument& document, const std::atomic<bool>* stop) {
   if (!IsRtfDocument(rtf)) return false;
   document.clear();
   // Loading replaces the content; there is nothing to undo step by step.
@@ -165,7 +169,7 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument& document) {
   document.setUndoRedoEnabled(false);
   RtfTables tables;
   {
-    DocumentSink sink(document, tables);
+    DocumentSink sink(document, tables, stop);
     ParseRtf(rtf, sink, tables);
   }
   document.setUndoRedoEnabled(undo);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 
 class QTextDocument;
 
@@ -12,7 +13,11 @@ namespace scrapwell {
 // paragraphs with alignment and indents, bullets and numbering. Pictures,
 // objects and other non-text destinations are skipped. Returns false (and
 // leaves `document` alone) when `rtf` is not an RTF document.
-bool ReadRtf(const QByteArray& rtf, QTextDocument& document);
+//
+// `stop` (may be null) lets another thread end a long read: once it is set,
+// the read leaves the document as far as it got and returns soon.
+bool ReadRtf(const QByteArray& rtf, QTextDocument& document,
+             const std::atomic<bool>* stop = nullptr);
 
 // The plain text of an RTF document with CR LF between paragraphs and lines,
 // read without building a document (search runs this over every clip).

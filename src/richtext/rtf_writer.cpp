@@ -25,8 +25,23 @@ struct CharState {
   int highlight = 0;
 };
 
+bool WrittenAsIs(char16_t u) { return u >= 0x20 && u < 0x80 && u != '\\' && u != '{' && u != '}'; }
+
 void AppendEscaped(QByteArray& out, QStringView text) {
-  for (const QChar c : text) {
+  const char16_t* p = text.utf16();
+  const char16_t* const end = p + text.size();
+  while (p < end) {
+    // Most text is written as it is: a run of it is copied in one go.
+    const char16_t* const run = p;
+    while (p < end && WrittenAsIs(*p)) ++p;
+    if (p > run) {
+      const qsizetype at = out.size();
+      out.resize(at + (p - run));
+      char* to = out.data() + at;
+      for (const char16_t* from = run; from < p; ++from) *to++ = char(*from);
+      if (p == end) break;
+    }
+    const QChar c(*p++);
     const char16_t u = c.unicode();
     if (u == '\\' || u == '{' || u == '}') {
       out += '\\';
@@ -68,6 +83,40 @@ class Writer {
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
       WriteBlock(block);
     }
+    return Document();
+  }
+
+  // The blocks insertText would make of `text`, each a plain paragraph
+  // whose text and mark are in `format` (as WriteBlock writes them).
+  QByteArray WriteText(const QString& text, const QTextCharFormat& format) {
+    body_.reserve(text.size() + text.size() / 8 + 256);
+    const QStringView all(text);
+    auto is_break = [](char16_t u) {
+      return u == '\n' || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
+    };
+    const bool only_line_feeds = !text.contains(QChar(0x2029)) && !text.contains(QChar(0xFDD0)) &&
+                                 !text.contains(QChar(0xFDD1));
+    qsizetype start = 0;
+    for (;;) {
+      qsizetype end = start;
+      if (only_line_feeds) {
+        end = text.indexOf(u'\n', start);
+        if (end < 0) end = text.size();
+      } else {
+        while (end < text.size() && !is_break(text[end].unicode())) ++end;
+      }
+      body_ += "\\pard ";
+      WriteCharFormat(format);
+      AppendEscaped(body_, all.mid(start, end - start));
+      body_ += "\\par\r\n";
+      if (end == text.size()) break;
+      start = end + 1;
+    }
+    return Document();
+  }
+
+ private:
+  QByteArray Document() {
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
     for (int i = 0; i < fonts_.size(); ++i) {
       out += "{\\f" + QByteArray::number(i) +
@@ -87,11 +136,11 @@ class Writer {
     }
     out += "\\uc1";
     out += body_;
+    body_.clear();
     out += "}\r\n";
     return out;
   }
 
- private:
   void WriteBlock(const QTextBlock& block) {
     body_ += "\\pard";
     const QTextBlockFormat format = block.blockFormat();
@@ -237,5 +286,10 @@ class Writer {
 }  // namespace
 
 QByteArray WriteRtf(const QTextDocument& document) { return Writer(document).Write(); }
+
+QByteArray WriteRtfText(const QString& text, const QTextCharFormat& format,
+                        const QTextDocument& defaults) {
+  return Writer(defaults).WriteText(text, format);
+}
 
 }  // namespace scrapwell

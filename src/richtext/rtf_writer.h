@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
+class QTextCharFormat;
 class QTextDocument;
 
 namespace scrapwell {
@@ -12,5 +14,13 @@ namespace scrapwell {
 // Windows-1252 fallback, so word processors and rich edit controls read it
 // back unchanged. Font f0 is the document's default font.
 QByteArray WriteRtf(const QTextDocument& document);
+
+// WriteRtf of the document that QTextCursor::insertText(text, format) would
+// make in an empty copy of `defaults` (whose default font is f0), without
+// making it: the same bytes, for texts of megabytes in a fraction of the
+// time. `text` has no carriage returns; '\n' (and the other marks that break
+// a block) end its lines.
+QByteArray WriteRtfText(const QString& text, const QTextCharFormat& format,
+                        const QTextDocument& defaults);
 
 }  // namespace scrapwell

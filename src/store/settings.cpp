@@ -1,5 +1,7 @@
 #include "store/settings.h"
 
+#include <algorithm>
+
 #include "platform/data_protection.h"
 #include "platform/registry.h"
 #include "store/clip_store.h"
@@ -67,6 +69,10 @@ void ReadSmtpPassword(const ClipStore& store, DataProtection* protection, Settin
 }
 
 }  // namespace
+
+qint64 Settings::ClipboardLimitBytes() const {
+  return qint64(std::clamp(ClipboardLimitMB, 1, 1024)) << 20;
+}
 
 ImageScaleMode ImageScaleModeOf(int image_scale) {
   if (image_scale == 2) return ImageScaleMode::Stretch;
@@ -145,6 +151,7 @@ void LoadSettings(ClipStore& store, const Registry& registry, DataProtection* pr
   s.IgnoreHDROPS = store.GetSetting("IgnoreHDROPS");
   if (s.IgnoreHDROPS.isEmpty()) s.IgnoreHDROPS = "0";
   s.livespelling = ReadNumber(store, "livespelling", -1);
+  s.ClipboardLimitMB = ReadNumber(store, kClipboardLimitSetting, kDefaultClipboardLimitMB);
 
   WriteHotkeyDefault(store, "PasteNext", "PasteNextHK", "Alt+Down");
   WriteHotkeyDefault(store, "PastePrev", "PastePrevHK", "Alt+Up");

@@ -5,6 +5,9 @@
 
 namespace scrapwell {
 
+// The default clipboard size ceiling: the platform's default read limit.
+inline constexpr int kDefaultClipboardLimitMB = 64;
+
 class ClipStore;
 class DataProtection;
 class Registry;
@@ -61,11 +64,19 @@ struct Settings {
   int ImageScale = 0;
   QString IgnoreHDROPS = "0";
   int livespelling = -1;
+  // The clipboard size ceiling in MiB: of a larger copy only the beginning of
+  // its text is kept, and a larger picture, rich text or file list is not
+  // stored at all.
+  int ClipboardLimitMB = kDefaultClipboardLimitMB;
 
   bool AutoExpandOn() const { return AutoExpand == "True"; }
   bool WordWrapOn() const { return WordWrap.isEmpty() || WordWrap == "1"; }
   bool LiveSpellingOn() const { return livespelling != 0; }
   bool LinksShown() const { return DisableURLs != "1"; }
+  // ClipboardLimitMB in bytes, within 1 MiB and 1 GiB: a limit of nothing
+  // would store nothing, and above 1 GiB one copy's text no longer fits the
+  // program's strings.
+  qint64 ClipboardLimitBytes() const;
 };
 
 // How an image clip is shown in the viewer.
@@ -101,6 +112,7 @@ bool StoreSmtpPassword(ClipStore& store, DataProtection* protection, const QStri
 void SaveStartCount(ClipStore& store, const Settings& settings);
 
 // Names of settings used in more than one place.
+inline constexpr char kClipboardLimitSetting[] = "ClipboardLimitMB";
 inline constexpr char kStartCountSetting[] = "&H001E";
 inline constexpr char kSmtpPassSetting[] = "smtppass";
 

@@ -72,6 +72,7 @@ TEST_F(SettingsTest, FirstLoadWritesExactlyTheRowsThatMustExist) {
   // Defaults that live in memory only.
   EXPECT_EQ(settings_.TextSize, 20480);
   EXPECT_EQ(settings_.ImageSize, 512000);
+  EXPECT_EQ(settings_.ClipboardLimitBytes(), 64 << 20);
   EXPECT_TRUE(settings_.WordWrapOn());
   EXPECT_TRUE(settings_.LiveSpellingOn());
   EXPECT_TRUE(settings_.LinksShown());
@@ -101,6 +102,14 @@ TEST_F(SettingsTest, StoredValuesSelectTheirEffect) {
       {"ImageScale", "2",
        [](const Settings& s) { return ImageScaleModeOf(s.ImageScale) == ImageScaleMode::Stretch; }},
       {"TextSize", "100", [](const Settings& s) { return s.TextSize == 100; }},
+      {"ClipboardLimitMB", "8",
+       [](const Settings& s) { return s.ClipboardLimitBytes() == 8 << 20; }},
+      // No ceiling at all would store nothing; above 1 GiB one copy's text
+      // no longer fits a string.
+      {"ClipboardLimitMB", "0",
+       [](const Settings& s) { return s.ClipboardLimitBytes() == 1 << 20; }},
+      {"ClipboardLimitMB", "4096",
+       [](const Settings& s) { return s.ClipboardLimitBytes() == qint64(1) << 30; }},
       {"NumClips", "25", [](const Settings& s) { return s.NumClips == 25; }},
       {"FlashPaste", "1", [](const Settings& s) { return s.flash_paste; }},
       {"FlashPaste", "yes", [](const Settings& s) { return !s.flash_paste; }},

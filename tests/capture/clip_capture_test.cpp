@@ -135,6 +135,45 @@ TEST_F(ClipCaptureTest, HtmlHeaderIsReadLooselyAsBrowsersWriteIt) {
   }
 }
 
+TEST_F(ClipCaptureTest, TheHtmlKeptAsCommentsIsBoundedAtACharacterBoundary) {
+  // Three bytes a character, so a cut at the bound in bytes would split one.
+  const QByteArray html = QString("<p>").append(QString(u'\u20AC').repeated(100000)).toUtf8();
+  FakeClipboard::Copy copy;
+  copy.html_format = HtmlBlock(html, "https://shop.example.com/");
+  copy.content.unicode_text = "prices";
+  const CaptureOutcome outcome = CopyAndCapture(copy);
+  ASSERT_TRUE(outcome.stored);
+  const QByteArray notes = Column(outcome.added.clip_id, "Notes").toUtf8();
+  EXPECT_LE(notes.size(), kHtmlCommentsBytes);
+  EXPECT_GT(notes.size(), kHtmlCommentsBytes - 3);
+  EXPECT_TRUE(html.startsWith(notes));
+  EXPECT_EQ(Column(outcome.added.clip_id, "URL"), "https://shop.example.com/");
+}
+
+TEST_F(ClipCaptureTest, TextAboveTheReadLimitIsStoredCutWithANoteAndTheNextCopyWhole) {
+  settings_.ClipboardLimitMB = 1;
+  clipboard_.SetReadLimit(settings_.ClipboardLimitBytes());
+  // Two bytes a character, and the limit falls inside one.
+  const QString text = "x" + QString(u'\u00E9').repeated(600 * 1024);
+  FakeClipboard::Copy copy;
+  copy.html_format = HtmlBlock("<p>page</p>", "");
+  copy.content.unicode_text = text;
+  const CaptureOutcome cut = CopyAndCapture(copy);
+  ASSERT_TRUE(cut.stored);
+  const QString kept = PayloadText(cut.added.clip_id);
+  EXPECT_EQ(kept.toUtf8().size(), (1 << 20) - 1);
+  EXPECT_TRUE(text.startsWith(kept));
+  const QString notes = Column(cut.added.clip_id, "Notes");
+  EXPECT_TRUE(notes.startsWith("Only the first 1 MiB of this copy were kept"))
+      << notes.toStdString();
+  EXPECT_TRUE(notes.endsWith("\r\n\r\n<p>page</p>")) << notes.toStdString();
+
+  const CaptureOutcome next = CopyText("small");
+  ASSERT_TRUE(next.stored);
+  EXPECT_EQ(PayloadText(next.added.clip_id), "small");
+  EXPECT_EQ(Column(next.added.clip_id, "Notes"), "");
+}
+
 TEST_F(ClipCaptureTest, BrowserWindowsTakeThePolledAddress) {
   poll_.set_polled_address("http://polled.example.com/");
   settings_.AltIE = "Legacy Browser";

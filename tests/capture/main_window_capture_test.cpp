@@ -9,8 +9,10 @@
 #include "capture/clipboard_capture.h"
 #include "clips/clip_session.h"
 #include "mainwindow/category_tree_widget.h"
+#include "mainwindow/clip_editor.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
+#include "mainwindow/clip_viewer.h"
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clipboard_monitor.h"
@@ -19,6 +21,7 @@
 #include "platform/fake/fake_sound.h"
 #include "platform/fake/fake_window_system.h"
 #include "store/category_statements.h"
+#include "store/clip_records.h"
 #include "store/clip_store.h"
 #include "support/actions.h"
 #include "support/temp_folder.h"
@@ -99,6 +102,24 @@ TEST_F(MainWindowCaptureTest, CaptureSwitchIsKeptAndCopiesAreStillCounted) {
   ActionNamed(window_, "mnuAppend")->trigger();
   EXPECT_TRUE(window_.capture_state().append_mode);
   EXPECT_TRUE(ActionNamed(window_, "mnuAppend")->isChecked());
+}
+
+TEST_F(MainWindowCaptureTest, TheSizeLimitSettingReachesTheClipboardAndAHugeCopyIsShownInPart) {
+  Start(true);
+  EXPECT_EQ(clipboard_.read_limit(), 64 << 20);
+  window_.store()->SetSetting("ClipboardLimitMB", "2");
+  window_.LoadSettings();
+  Copy("small copy");
+  EXPECT_EQ(clipboard_.read_limit(), 2 << 20);
+  EXPECT_FALSE(window_.viewer().shown_in_part());
+
+  const QString line = "a line of a copy far larger than anybody reads\n";
+  Copy(line.repeated((3 << 20) / line.size()));
+  const ClipRow top = window_.clip_list().model().Row(0);
+  EXPECT_TRUE(ReadClipNotes(*window_.store(), top.id).startsWith("Only the first 2 MiB"));
+  EXPECT_TRUE(window_.viewer().shown_in_part());
+  EXPECT_TRUE(window_.viewer().EditView->isReadOnly());
+  EXPECT_LT(window_.viewer().EditView->document()->characterCount(), 300 * 1024);
 }
 
 TEST_F(MainWindowCaptureTest, ChainModeOffersReconnectAndLeavesTheChainAtClose) {

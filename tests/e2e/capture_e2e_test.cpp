@@ -1,12 +1,15 @@
 // Copies made by other X11 programs become clips of the real program.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 #include <csignal>
 
 #include "e2e/desktop_session.h"
 #include "e2e/foreign_window.h"
+#include "e2e/window_ping.h"
 #include "support/image_file.h"
 
 namespace scrapwell::e2e {
@@ -199,6 +202,48 @@ TEST_F(CaptureTest, AnOwnerThatNeverAnswersBlocksNeitherTheWindowNorTheNextCopy)
   const QList<Clip> clips = WaitForClips(1, std::chrono::seconds(15));
   ASSERT_EQ(clips.size(), 1);
   EXPECT_EQ(clips[0].name, "after the hung owner");
+}
+
+TEST_F(CaptureTest, AHugeCopyNeitherFreezesTheWindowNorStopsTheNextCopy) {
+  StartProgram();
+  const quint32 window = session_.MainWindowId().toUInt();
+  WindowPing ping(session_.display());
+  ASSERT_TRUE(ping.Supported(window));
+  // A few seconds: the bound of an answer still worth waiting for on a
+  // loaded machine, far below the minutes a frozen window takes.
+  constexpr std::chrono::seconds kAnswer(5);
+  ASSERT_TRUE(ping.RoundTrip(window, kAnswer)) << "no answer even before the copy";
+
+  // 200 MB of text, made up by the owner as it sends it.
+  Own({"UTF8_STRING=*200000000", "--timeout", "120"});
+  QElapsedTimer since_copy;
+  since_copy.start();
+  QList<Clip> clips;
+  // The window answers all the while the copy is fetched, stored and shown,
+  // and a while after (the editor lays the clip out as it goes).
+  int answers_after_stored = 0;
+  while (answers_after_stored < 20 && since_copy.elapsed() < 120000) {
+    ASSERT_TRUE(ping.RoundTrip(window, kAnswer))
+        << "no answer " << since_copy.elapsed() << " ms after the copy";
+    if (clips.isEmpty()) {
+      const QList<Clip> now = Clips();
+      if (!now.isEmpty() && now[0].payload_size > 0) clips = now;
+    } else {
+      ++answers_after_stored;
+    }
+    QThread::msleep(50);
+  }
+  ASSERT_EQ(clips.size(), 1);
+  EXPECT_TRUE(clips[0].name.startsWith("line 1 of a generated copy"))
+      << clips[0].name.toStdString();
+  EXPECT_TRUE(clips[0].notes.startsWith("Only the first 64 MiB of this copy were kept"))
+      << clips[0].notes.left(200).toStdString();
+  EXPECT_EQ(program_->state(), QProcess::Running);
+
+  CopyWithXclip("after the huge copy");
+  clips = WaitForClips(2, std::chrono::seconds(30));
+  ASSERT_EQ(clips.size(), 2);
+  EXPECT_EQ(clips[1].name, "after the huge copy");
 }
 
 // 200 texts set by another program, 50 ms apart or each as soon as the

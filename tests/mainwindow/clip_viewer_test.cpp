@@ -19,6 +19,7 @@
 
 #include "clips/clip_session.h"
 #include "mainwindow/category_tree_widget.h"
+#include "mainwindow/clip_document_loader.h"
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
@@ -34,6 +35,7 @@
 #include "richtext/edit_cache.h"
 #include "richtext/rtf_writer.h"
 #include "richtext/spell_checker.h"
+#include "richtext/text_payload.h"
 #include "store/clip_records.h"
 #include "store/clip_store.h"
 #include "support/actions.h"
@@ -141,6 +143,86 @@ TEST_F(ClipViewerTest, PictureClipDisablesTheTextCommandsAndATextClipEnablesThem
 
   viewer().ShowClip(0);
   EXPECT_FALSE(Enabled("mnuProp"));
+}
+
+// A text clip of about `bytes`, stored as the capture stores text: numbered
+// lines in one font, as RTF.
+QByteArray LargeTextPayload(qsizetype bytes) {
+  QString text;
+  for (int line = 0; text.size() < bytes; ++line) {
+    text += QString("line %1 of a copy far larger than anybody reads\n").arg(line);
+  }
+  EditCache cache;
+  cache.SetFormattedText(text, "Arial", 10, Qt::black);
+  return cache.StreamOut();
+}
+
+TEST_F(ClipViewerTest, AHugeClipShowsItsBeginningReadOnlyUntilShownWhole) {
+  const QByteArray payload = LargeTextPayload(3 << 20);
+  const QString whole = PayloadPlainText(payload);
+  const qint64 id = AddClip(kClipTypeText, payload);
+  viewer().ShowClip(id);
+  EXPECT_TRUE(viewer().shown_in_part());
+  EXPECT_FALSE(viewer().PartialNote->isHidden());
+  EXPECT_TRUE(viewer().EditView->isReadOnly());
+  const QString beginning = DocumentPlainText(document());
+  EXPECT_GT(beginning.size(), 200 * 1024);
+  EXPECT_LE(beginning.size(), ClipViewer::kBeginningBytes);
+  // The last line shown may be cut; the ones before it are the clip's.
+  EXPECT_TRUE(whole.startsWith(beginning.left(beginning.lastIndexOf("\r\n"))));
+  for (const char* name : kTextCommands) EXPECT_FALSE(Enabled(name)) << name;
+  // Leaving the editor never writes the beginning over the clip.
+  viewer().EditViewExit();
+  EXPECT_EQ(store().LoadClipPayload(id), payload);
+
+  viewer().ShowWholeClip();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer().shown_in_part(); }, 60000));
+  EXPECT_TRUE(viewer().PartialNote->isHidden());
+  EXPECT_FALSE(viewer().EditView->isReadOnly());
+  EXPECT_EQ(DocumentPlainText(document()), whole);
+  for (const char* name : kTextCommands) EXPECT_TRUE(Enabled(name)) << name;
+  // Shown whole, the clip is edited and written back as any other.
+  viewer().EditView->moveCursor(QTextCursor::End);
+  viewer().EditView->insertPlainText("the end");
+  viewer().EditViewExit();
+  EXPECT_EQ(PayloadPlainText(store().LoadClipPayload(id)), whole + "the end");
+}
+
+TEST_F(ClipViewerTest, AClipChosenWhileTheWholeOfAnotherIsReadStaysShown) {
+  const qint64 huge = AddClip(kClipTypeText, LargeTextPayload(3 << 20));
+  const qint64 small = AddClip(kClipTypeText, "small clip");
+  viewer().ShowClip(huge);
+  viewer().ShowWholeClip();
+  viewer().ShowClip(small);
+  QTest::qWait(200);
+  EXPECT_EQ(document().toPlainText(), "small clip");
+  EXPECT_FALSE(viewer().shown_in_part());
+  EXPECT_FALSE(viewer().EditView->isReadOnly());
+  EXPECT_TRUE(viewer().PartialNote->isHidden());
+}
+
+TEST(PayloadBeginningTest, CutsWhereTheReaderStillMakesSenseOfIt) {
+  const QByteArray rtf = "{\\rtf1\\ansi some words\\par more words\\par}";
+  const QByteArray utf8 = QString("a").append(QString(u'\u00E9').repeated(10)).toUtf8();
+  // "ab" and a character outside the BMP (a surrogate pair), UTF-16LE.
+  const QByteArray utf16 = QByteArray(
+      "\xFF\xFE"
+      "a\0b\0\x3D\xD8\x00\xDE",
+      10);
+  const struct {
+    QByteArray payload;
+    qsizetype max_bytes;
+    QByteArray beginning;
+  } cases[] = {
+      {rtf, 12, rtf.left(12)}, {rtf, 1000, rtf},
+      {utf8, 4, utf8.left(3)},                             // "a" and one two-byte character
+      {utf8, 5, utf8.left(5)}, {utf16, 9, utf16.left(6)},  // the pair is not split
+      {utf16, 10, utf16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.payload.toHex().toStdString() + " " + std::to_string(c.max_bytes));
+    EXPECT_EQ(PayloadBeginning(c.payload, c.max_bytes), c.beginning);
+  }
 }
 
 TEST_F(ClipViewerTest, APayloadThatIsNoPictureLeavesTheImageAsItWas) {

@@ -38,6 +38,17 @@ TEST(SecretHintTest, MatchesSecretInAnyCaseAndSpacing) {
   }
 }
 
+TEST(Utf8CutTest, NeverSplitsACharacter) {
+  // "a", e-acute (2 bytes), the euro sign (3), a musical symbol (4).
+  const QByteArray text = QString::fromUtf8("a\u00E9\u20AC\U0001D11E").toUtf8();
+  const qsizetype expected[] = {0, 1, 1, 3, 3, 3, 6, 6, 6, 6, 10, 10};
+  for (qsizetype length = 0; length <= 11; ++length) {
+    EXPECT_EQ(Utf8CutLength(text, length), expected[length]) << length;
+  }
+  // Not UTF-8 (a run of continuation bytes): cut where asked.
+  EXPECT_EQ(Utf8CutLength(QByteArray(8, '\x80'), 5), 5);
+}
+
 TEST(CfHtmlTest, BareFragmentGetsExactOffsets) {
   const QByteArray block = BuildCfHtml("<b>Hi</b>", "https://example.com/a b");
   const QByteArray expected =

@@ -57,6 +57,17 @@ void StopOwner(QProcess* process) {
 
 QString OwnerTool() { return CLIPBOARD_OWNER_TOOL; }
 
+// How many bytes the owner tool sent of each INCR transfer, which it tells
+// when it exits (once another client took the clipboard).
+QList<qint64> SentBytes(QProcess* owner) {
+  owner->waitForFinished(5000);
+  QList<qint64> sent;
+  for (const QByteArray& line : owner->readAllStandardOutput().split('\n')) {
+    if (line.startsWith("sent ")) sent.append(line.split(' ').value(1).toLongLong());
+  }
+  return sent;
+}
+
 // What the handler saw of one change, read inside the notification as the
 // capture routine does.
 struct Seen {
@@ -64,6 +75,7 @@ struct Seen {
   std::uint32_t content_sequence = 0;
   bool opened = false;
   bool secret = false;
+  bool text_cut = false;
   std::optional<QString> text;
   std::optional<QByteArray> html, rich_text, bitmap, metafile;
   std::optional<QStringList> files;
@@ -94,6 +106,7 @@ class X11ClipboardTest : public testing::Test {
     seen.opened = clipboard_->Open();
     seen.secret = clipboard_->IsMarkedSecret();
     seen.text = clipboard_->ReadUnicodeText();
+    seen.text_cut = clipboard_->IsTextCut();
     seen.html = clipboard_->ReadHtmlFormat();
     seen.rich_text = clipboard_->ReadRichText();
     seen.bitmap = clipboard_->ReadBitmap();
@@ -300,6 +313,48 @@ TEST_F(X11ClipboardTest, LargeIncrTextArrivesWhole) {
     EXPECT_TRUE(seen.text->toLatin1() == text)
         << seen.text->size() << " of " << text.size() << " sequence " << seen.sequence;
   }
+}
+
+TEST_F(X11ClipboardTest, TextAboveTheReadLimitIsCutAndTheRestNeverSent) {
+  constexpr qint64 kLimit = 256 * 1024;
+  constexpr qint64 kToolChunk = 64 * 1024;
+  clipboard_->SetReadLimit(kLimit);
+  // Made up by our tool as it goes, in INCR chunks.
+  QProcess* incr = Own({"UTF8_STRING=*4000000"});
+  ASSERT_TRUE(WaitForChanges(1));
+  // One property from xclip: "x" and then two bytes a character, so that the
+  // limit falls inside one.
+  const QByteArray accents = "x" + QString(u'\u00E9').repeated(300000).toUtf8();
+  XclipOwn("UTF8_STRING", accents);
+  ASSERT_TRUE(WaitForChanges(2));
+  XclipOwn("UTF8_STRING", "next");
+  ASSERT_TRUE(WaitForChanges(3));
+
+  ASSERT_TRUE(seen_[0].text);
+  EXPECT_EQ(seen_[0].text->size(), kLimit);
+  EXPECT_TRUE(seen_[0].text->startsWith("line 1 of a generated copy"));
+  EXPECT_TRUE(seen_[0].text_cut);
+  const QList<qint64> sent = SentBytes(incr);
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_LE(sent[0], kLimit + 2 * kToolChunk);
+  ASSERT_TRUE(seen_[1].text);
+  EXPECT_EQ(seen_[1].text->toUtf8(), accents.left(kLimit - 1));
+  EXPECT_TRUE(seen_[1].text_cut);
+  EXPECT_EQ(seen_[2].text, QString("next"));
+  EXPECT_FALSE(seen_[2].text_cut);
+}
+
+TEST_F(X11ClipboardTest, PictureAboveTheReadLimitIsLeftOutUnsent) {
+  clipboard_->SetReadLimit(256 * 1024);
+  QProcess* owner = Own({"image/png=*2000000", "UTF8_STRING=caption"});
+  ASSERT_TRUE(WaitForChanges(1));
+  XclipOwn("UTF8_STRING", "next");
+  ASSERT_TRUE(WaitForChanges(2));
+  EXPECT_FALSE(seen_[0].bitmap);
+  EXPECT_EQ(seen_[0].text, QString("caption"));
+  // The INCR header told the size: not one chunk was asked for.
+  EXPECT_EQ(SentBytes(owner), QList<qint64>{0});
+  EXPECT_EQ(seen_[1].text, QString("next"));
 }
 
 void ExpectBurstInOrder(const QList<Seen>& seen, int count) {

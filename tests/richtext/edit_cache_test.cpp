@@ -5,6 +5,7 @@
 #include <QTextCursor>
 
 #include "richtext/richtext_test_util.h"
+#include "richtext/rtf_writer.h"
 #include "richtext/text_payload.h"
 
 namespace scrapwell {
@@ -80,6 +81,43 @@ TEST(EditCacheTest, SettingTextKeepsTheFormatOfTheFirstCharacter) {
   cache.SetText("old\r\nnew");
   EXPECT_EQ(FamilyOf(FormatOf(cache.document(), "new")), "Courier New");
   EXPECT_DOUBLE_EQ(FormatOf(cache.document(), "new").fontPointSize(), 14.0);
+}
+
+// Text set in one format is read and written straight from the text; all of
+// it must come out as from the document that text makes.
+TEST(EditCacheTest, TextNotYetInTheDocumentStreamsAsTheDocumentWould) {
+  const QString texts[] = {
+      "",
+      "one line",
+      "two\nlines\n",
+      "\n\nempty lines first\n\n",
+      "braces {and} back\\slash\ttab",
+      QString::fromUtf16(u"caf\u00e9 \u20ac \u4e2d \u00a0nbsp \U0001F600"),
+      QString::fromUtf16(u"marks\u2029paragraph\u2028line\ufdd0frame\ufdd1end\ufffcobject"),
+      QString::fromUtf16(u"controls\u0001\u001f kept out\r\nCR LF\rCR"),
+  };
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    for (const bool formatted : {true, false}) {
+      EditCache fast;
+      if (formatted) {
+        fast.SetFormattedText(text, "Courier New", 13, Qt::darkGreen);
+      } else {
+        fast.SetText(text);
+      }
+      const QString plain = fast.PlainText();
+      fast.SetMode(EditCache::Mode::kRich);
+      const QByteArray rich_stream = fast.StreamOut();
+      fast.SetMode(EditCache::Mode::kPlain);
+      const QByteArray plain_stream = fast.StreamOut();
+      // Asking for the document builds it; from there on it is the content.
+      const QTextDocument& document = std::as_const(fast).document();
+      EXPECT_EQ(plain, DocumentPlainText(document));
+      EXPECT_EQ(rich_stream, WriteRtf(document));
+      EXPECT_EQ(plain_stream, StreamOutDocument(document, EditCache::Mode::kPlain));
+      EXPECT_EQ(fast.PlainText(), plain);
+    }
+  }
 }
 
 TEST(EditCacheTest, PlainTextOfEditedContentKeepsOnlyText) {

@@ -1,6 +1,7 @@
 #include "platform/fake/fake_clipboard.h"
 
 #include "platform/fake/fake_clipboard_monitor.h"
+#include "platform/file_uri_list.h"
 
 namespace scrapwell {
 
@@ -29,9 +30,36 @@ bool FakeClipboard::Open() {
   return open_;
 }
 
+bool FakeClipboard::WithinLimit(ClipboardFormat format) const {
+  const Copy* copy = Current();
+  if (!copy) return true;
+  const ClipboardContent& content = copy->content;
+  qint64 size = 0;
+  switch (format) {
+    case ClipboardFormat::Html:
+      size = copy->html_format ? copy->html_format->size() : 0;
+      break;
+    case ClipboardFormat::RichText:
+      size = content.rich_text ? content.rich_text->size() : 0;
+      break;
+    case ClipboardFormat::UnicodeText:
+      return true;  // cut, not left out
+    case ClipboardFormat::Bitmap:
+      size = content.bitmap ? content.bitmap->size() : 0;
+      break;
+    case ClipboardFormat::Metafile:
+      size = content.metafile ? content.metafile->size() : 0;
+      break;
+    case ClipboardFormat::FileDropList:
+      size = content.file_drop_list ? UriListFromPaths(*content.file_drop_list).size() : 0;
+      break;
+  }
+  return size <= read_limit_;
+}
+
 bool FakeClipboard::IsFormatAvailable(ClipboardFormat format) const {
   const Copy* copy = Current();
-  if (!copy) return false;
+  if (!copy || !WithinLimit(format)) return false;
   switch (format) {
     case ClipboardFormat::Html:
       return copy->html_format.has_value();
@@ -49,25 +77,43 @@ bool FakeClipboard::IsFormatAvailable(ClipboardFormat format) const {
   return false;
 }
 
-std::optional<QByteArray> FakeClipboard::ReadHtmlFormat() { return Read(&Copy::html_format); }
+std::optional<QByteArray> FakeClipboard::ReadHtmlFormat() {
+  if (!WithinLimit(ClipboardFormat::Html)) return std::nullopt;
+  return Read(&Copy::html_format);
+}
 
 std::optional<QByteArray> FakeClipboard::ReadRichText() {
+  if (!WithinLimit(ClipboardFormat::RichText)) return std::nullopt;
   return Read(&Copy::content, &ClipboardContent::rich_text);
 }
 
 std::optional<QString> FakeClipboard::ReadUnicodeText() {
-  return Read(&Copy::content, &ClipboardContent::unicode_text);
+  const std::optional<QString> text = Read(&Copy::content, &ClipboardContent::unicode_text);
+  if (!text || !IsTextCut()) return text;
+  const QByteArray utf8 = text->toUtf8();
+  return QString::fromUtf8(utf8.left(Utf8CutLength(utf8, read_limit_)));
+}
+
+bool FakeClipboard::IsTextCut() const {
+  const Copy* copy = Current();
+  if (!copy || !copy->content.unicode_text) return false;
+  // A UTF-16 unit is at most three bytes of UTF-8: most texts need no count.
+  const QString& text = *copy->content.unicode_text;
+  return text.size() * 3 > read_limit_ && text.toUtf8().size() > read_limit_;
 }
 
 std::optional<QByteArray> FakeClipboard::ReadBitmap() {
+  if (!WithinLimit(ClipboardFormat::Bitmap)) return std::nullopt;
   return Read(&Copy::content, &ClipboardContent::bitmap);
 }
 
 std::optional<QByteArray> FakeClipboard::ReadMetafile() {
+  if (!WithinLimit(ClipboardFormat::Metafile)) return std::nullopt;
   return Read(&Copy::content, &ClipboardContent::metafile);
 }
 
 std::optional<QStringList> FakeClipboard::ReadFileDropList() {
+  if (!WithinLimit(ClipboardFormat::FileDropList)) return std::nullopt;
   return Read(&Copy::content, &ClipboardContent::file_drop_list);
 }
 

@@ -48,8 +48,16 @@ class FakeClipboard : public Clipboard {
   bool IsMarkedSecret() const override;
   std::uint32_t ContentSequenceNumber() const override;
   bool Write(const ClipboardContent& content) override;
+  // The limit holds for every read from the call on; the reads then return
+  // what a clipboard that fetched the change under that limit would.
+  void SetReadLimit(qint64 bytes) override { read_limit_ = bytes; }
+  bool IsTextCut() const override;
+  qint64 read_limit() const { return read_limit_; }
 
  private:
+  // False when the current change's `format` is above the read limit and so
+  // never read.
+  bool WithinLimit(ClipboardFormat format) const;
   const Copy* Current() const;
   // The current change's value of one format, when the clipboard is open.
   template <typename T>
@@ -70,6 +78,7 @@ class FakeClipboard : public Clipboard {
   bool open_fails_ = false;
   bool open_ = false;
   int open_count_ = 0;
+  qint64 read_limit_ = kDefaultClipboardReadLimit;
   QList<ClipboardContent> writes_;
 };
 

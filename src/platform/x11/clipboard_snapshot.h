@@ -22,6 +22,9 @@ struct ClipboardSnapshot {
   QMap<QByteArray, QByteArray> data;
   // The owner marked the content as secret; nothing else was fetched.
   bool secret = false;
+  // The text target was larger than the read limit: `data` holds its
+  // beginning only.
+  bool text_cut = false;
   // Another owner took over while this change was fetched; the data may come
   // from that later owner.
   bool superseded = false;

@@ -23,8 +23,8 @@ template <typename T>
 using XcbPtr = std::unique_ptr<T, FreeDeleter>;
 using Event = XcbPtr<xcb_generic_event_t>;
 
-// Reply lengths are counted in 32-bit units; this asks for everything.
-constexpr uint32_t kWholeProperty = UINT32_MAX / 4;
+// The smallest read limit: an INCR header (a 32-bit size) must fit.
+constexpr qint64 kSmallestReadLimit = 4096;
 // Replies from a conversion we gave up on may still come; each request uses
 // the next of these properties so a late answer cannot mix with a current one.
 constexpr int kPropertySlots = 8;
@@ -72,11 +72,23 @@ const QList<QByteArray>& SelectionFetcher::FileListTargets() {
 // conversions, and the events that came while waiting for something else.
 class SelectionFetcher::Connection {
  public:
-  enum class Outcome { Ok, Refused, TimedOut };
+  // TooLarge: the data was above the read limit and the target may not be
+  // cut; nothing of it is kept.
+  enum class Outcome { Ok, Refused, TimedOut, TooLarge };
   struct Conversion {
     Outcome outcome = Outcome::TimedOut;
     QByteArray data;
     xcb_atom_t type = XCB_NONE;
+    // Ok with only the beginning of the data, cut at the read limit.
+    bool cut = false;
+  };
+  // How much of a target to read, and what to do above that.
+  struct Limit {
+    qint64 bytes = kDefaultClipboardReadLimit;
+    // Text keeps its beginning; anything else is refused whole.
+    bool cut_text = false;
+    // STRING is Latin-1, where every byte is a character.
+    bool latin1 = false;
   };
 
   ~Connection() {
@@ -93,21 +105,18 @@ class SelectionFetcher::Connection {
         xcb_xfixes_query_version_reply(c_, xcb_xfixes_query_version(c_, 5, 0), nullptr));
     if (!version) return false;
 
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-    for (xcb_window_t* window : {&window_, &aside_window_}) {
-      *window = xcb_generate_id(c_);
-      const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
-      xcb_create_window(c_, XCB_COPY_FROM_PARENT, *window, screen->root, -1, -1, 1, 1, 0,
-                        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                        XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-    }
+    screen_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    // Owner changes are heard on a window of their own: a requestor window
+    // may be destroyed to drop a transfer.
+    watch_window_ = NewWindow();
+    for (xcb_window_t& window : requestors_) window = NewWindow();
     clipboard_ = Atom("CLIPBOARD");
     targets_ = Atom("TARGETS");
     incr_ = Atom("INCR");
     for (int slot = 0; slot < kPropertySlots; ++slot) {
       slots_[slot] = Atom("SCRAPWELL_CLIPBOARD_" + QByteArray::number(slot));
     }
-    xcb_xfixes_select_selection_input(c_, window_, clipboard_,
+    xcb_xfixes_select_selection_input(c_, watch_window_, clipboard_,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
     xcb_flush(c_);
     return !xcb_connection_has_error(c_);
@@ -168,8 +177,8 @@ class SelectionFetcher::Connection {
   // property deletion on the requestor's window, so nothing else may touch
   // the window while its transfer runs.
   Pending Request(xcb_atom_t target, xcb_timestamp_t time, bool aside = false) {
-    const Pending pending{aside ? aside_window_ : window_, target,
-                          slots_[next_slot_++ % kPropertySlots], time};
+    const Pending pending{requestors_[aside ? 1 : 0], target, slots_[next_slot_++ % kPropertySlots],
+                          time};
     xcb_delete_property(c_, pending.requestor, pending.property);
     xcb_convert_selection(c_, pending.requestor, clipboard_, target, pending.property, time);
     return pending;
@@ -178,14 +187,16 @@ class SelectionFetcher::Connection {
   // Answers kept for requests of an earlier change are of no use any more.
   void ForgetAnswers() { answers_.clear(); }
 
-  Conversion Convert(xcb_atom_t target, xcb_timestamp_t time, std::chrono::milliseconds wait,
-                     Clock::time_point deadline, const std::atomic<bool>& stop) {
-    return Finish(Request(target, time), wait, deadline, stop);
+  Conversion Convert(xcb_atom_t target, xcb_timestamp_t time, const Limit& limit,
+                     std::chrono::milliseconds wait, Clock::time_point deadline,
+                     const std::atomic<bool>& stop) {
+    return Finish(Request(target, time), limit, wait, deadline, stop);
   }
 
   // Waits for the answer to `pending`, INCR transfers included, at most
-  // `wait` per step and never past `deadline`.
-  Conversion Finish(const Pending& pending, std::chrono::milliseconds wait,
+  // `wait` per step and never past `deadline`, and reads at most
+  // `limit.bytes` of it.
+  Conversion Finish(const Pending& pending, const Limit& limit, std::chrono::milliseconds wait,
                     Clock::time_point deadline, const std::atomic<bool>& stop) {
     Conversion result;
     const xcb_atom_t target = pending.target;
@@ -218,7 +229,9 @@ class SelectionFetcher::Connection {
       result.outcome = Outcome::Refused;
       return result;
     }
-    XcbPtr<xcb_get_property_reply_t> reply = ReadProperty(pending.requestor, property);
+    // One byte more than the limit tells data above it from data at it.
+    XcbPtr<xcb_get_property_reply_t> reply =
+        ReadProperty(pending.requestor, property, limit.bytes + 1);
     if (!reply) {
       result.outcome = Outcome::Refused;
       return result;
@@ -226,12 +239,28 @@ class SelectionFetcher::Connection {
     result.type = reply->type;
     if (reply->type != incr_) {
       result.data = PropertyValue(reply.get());
-      result.outcome = Outcome::Ok;
-      return result;
+      if (reply->bytes_after == 0 && result.data.size() <= limit.bytes) {
+        result.outcome = Outcome::Ok;
+        return result;
+      }
+      // A property is deleted by its reading only when read to its end.
+      xcb_delete_property(c_, pending.requestor, property);
+      xcb_flush(c_);
+      return AboveLimit(std::move(result), limit);
     }
     // INCR: the property was deleted as it was read, which asks for the first
     // chunk (deleting it once more could throw that chunk away). An empty
-    // chunk ends the transfer.
+    // chunk ends the transfer. The header holds a lower bound of the size.
+    const qint64 lower_bound =
+        xcb_get_property_value_length(reply.get()) >= 4
+            ? *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()))
+            : 0;
+    if (lower_bound > limit.bytes && !limit.cut_text) {
+      Abandon(pending);
+      result.outcome = Outcome::TooLarge;
+      return result;
+    }
+    result.data.reserve(std::min(lower_bound, limit.bytes + 1));
     xcb_flush(c_);
     for (;;) {
       Event chunk = WaitFor(
@@ -243,14 +272,25 @@ class SelectionFetcher::Connection {
           },
           step_deadline(), stop);
       if (!chunk) {
+        // Timed out in the middle: nothing half-read is kept.
+        Abandon(pending);
         result.data.clear();
-        return result;  // timed out in the middle: nothing half-read is kept
+        return result;
       }
-      XcbPtr<xcb_get_property_reply_t> part = ReadProperty(pending.requestor, property);
-      if (!part) return result;
+      XcbPtr<xcb_get_property_reply_t> part =
+          ReadProperty(pending.requestor, property, limit.bytes + 1 - result.data.size());
+      if (!part) {
+        Abandon(pending);
+        result.data.clear();
+        return result;
+      }
       result.type = part->type;
-      if (xcb_get_property_value_length(part.get()) == 0) break;
+      if (xcb_get_property_value_length(part.get()) == 0 && part->bytes_after == 0) break;
       result.data += PropertyValue(part.get());
+      if (part->bytes_after > 0 || result.data.size() > limit.bytes) {
+        Abandon(pending);
+        return AboveLimit(std::move(result), limit);
+      }
     }
     result.outcome = Outcome::Ok;
     return result;
@@ -259,9 +299,51 @@ class SelectionFetcher::Connection {
   xcb_atom_t targets_atom() const { return targets_; }
 
  private:
-  XcbPtr<xcb_get_property_reply_t> ReadProperty(xcb_window_t window, xcb_atom_t property) {
+  xcb_window_t NewWindow() {
+    const xcb_window_t window = xcb_generate_id(c_);
+    const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, screen_->root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
+                      XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    return window;
+  }
+
+  // Drops the INCR transfer of `pending`: X11 has no message for it, but an
+  // owner stops sending when the requestor's window is gone (its next chunk
+  // fails, or it never hears of a deletion again). The window's role goes to
+  // a new one, so a late chunk can never land in a later request.
+  void Abandon(const Pending& pending) {
+    for (xcb_window_t& window : requestors_) {
+      if (window != pending.requestor) continue;
+      xcb_destroy_window(c_, window);
+      window = NewWindow();
+    }
+    xcb_flush(c_);
+  }
+
+  // The data read of a target above the limit: its beginning when it is a
+  // text, else nothing.
+  static Conversion AboveLimit(Conversion result, const Limit& limit) {
+    if (!limit.cut_text) {
+      result.data.clear();
+      result.outcome = Outcome::TooLarge;
+      return result;
+    }
+    result.data.truncate(limit.latin1 ? limit.bytes : Utf8CutLength(result.data, limit.bytes));
+    result.data.squeeze();
+    result.cut = true;
+    result.outcome = Outcome::Ok;
+    return result;
+  }
+
+  // Reads (and deletes, when read to its end) at most about `max_bytes` of
+  // the property; bytes_after in the reply tells what is left.
+  XcbPtr<xcb_get_property_reply_t> ReadProperty(xcb_window_t window, xcb_atom_t property,
+                                                qint64 max_bytes) {
+    // Lengths are counted in 32-bit units.
+    const auto units = static_cast<uint32_t>(std::min<qint64>((max_bytes + 3) / 4, UINT32_MAX / 4));
     return XcbPtr<xcb_get_property_reply_t>(xcb_get_property_reply(
-        c_, xcb_get_property(c_, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty),
+        c_, xcb_get_property(c_, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, units),
         nullptr));
   }
 
@@ -296,8 +378,11 @@ class SelectionFetcher::Connection {
   }
 
   xcb_connection_t* c_ = nullptr;
-  xcb_window_t window_ = 0;
-  xcb_window_t aside_window_ = 0;
+  xcb_screen_t* screen_ = nullptr;
+  xcb_window_t watch_window_ = 0;
+  // Where conversions are delivered: [0] for most, [1] for a request made
+  // aside.
+  xcb_window_t requestors_[2] = {};
   uint8_t xfixes_first_event_ = 0;
   xcb_atom_t clipboard_ = XCB_NONE;
   xcb_atom_t targets_ = XCB_NONE;
@@ -315,6 +400,10 @@ SelectionFetcher::SelectionFetcher(QString display, Timeouts timeouts, SnapshotH
 SelectionFetcher::~SelectionFetcher() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
+}
+
+void SelectionFetcher::SetReadLimit(qint64 bytes) {
+  read_limit_ = std::max(bytes, kSmallestReadLimit);
 }
 
 bool SelectionFetcher::Start() {
@@ -345,8 +434,14 @@ void SelectionFetcher::Run() {
     // later owner refuses it instead of passing its content off as this one's.
     const xcb_timestamp_t time = change->selection_timestamp;
     const Clock::time_point deadline = Clock::now() + timeouts_.change_timeout;
+    const qint64 limit_bytes = read_limit_;
+    auto limit = [&](const QByteArray& target) {
+      const bool text = TextTargets().contains(target);
+      return Connection::Limit{limit_bytes, text, text && target == "STRING"};
+    };
     auto convert = [&](const QByteArray& target) {
-      return x.Convert(x.Atom(target), time, timeouts_.wait_timeout, deadline, stop_);
+      return x.Convert(x.Atom(target), time, limit(target), timeouts_.wait_timeout, deadline,
+                       stop_);
     };
 
     // Text is what most copies are: it is asked for together with TARGETS,
@@ -356,10 +451,12 @@ void SelectionFetcher::Run() {
     const QByteArray kFirstText = TextTargets().front();
     const Connection::Pending text_request = x.Request(x.Atom(kFirstText), time, /*aside=*/true);
     const Connection::Conversion targets =
-        x.Finish(targets_request, timeouts_.wait_timeout, deadline, stop_);
+        x.Finish(targets_request, limit("TARGETS"), timeouts_.wait_timeout, deadline, stop_);
     std::optional<Connection::Conversion> text;
     auto finish_text = [&] {
-      if (!text) text = x.Finish(text_request, timeouts_.wait_timeout, deadline, stop_);
+      if (!text) {
+        text = x.Finish(text_request, limit(kFirstText), timeouts_.wait_timeout, deadline, stop_);
+      }
       return *text;
     };
     if (targets.outcome == Connection::Outcome::Ok) {
@@ -393,9 +490,12 @@ void SelectionFetcher::Run() {
             // STRING is Latin-1; everything is kept as UTF-8 from here on.
             snapshot->data.insert(
                 target, target == "STRING" ? QString::fromLatin1(got.data).toUtf8() : got.data);
+            if (got.cut) snapshot->text_cut = true;
             break;
           }
-          if (got.outcome == Connection::Outcome::TimedOut) break;
+          // The other targets of a kind hold the same content: as large, or
+          // from an owner as slow.
+          if (got.outcome != Connection::Outcome::Refused) break;
         }
         if (Clock::now() >= deadline || stop_) break;
       }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/clipboard.h"
 #include "platform/x11/clipboard_snapshot.h"
 
 struct xcb_connection_t;
@@ -24,6 +25,14 @@ namespace scrapwell {
 // INCR transfer) gets `wait_timeout`, one change at most `change_timeout`;
 // an owner that answers slowly or never gives a snapshot with what arrived by
 // then, and the next change is fetched as usual.
+//
+// Nor does it read without a bound: no target brings in more than the read
+// limit (SetReadLimit). A text target above it keeps its first bytes up to
+// the limit, cut at a character boundary (the snapshot's `text_cut`); any
+// other target above it is left out. The rest is never read: a property is
+// read only up to the limit, and an INCR transfer that goes past it is
+// dropped by destroying the window it was delivered to, so the owner stops
+// sending.
 class SelectionFetcher {
  public:
   struct Timeouts {
@@ -42,6 +51,10 @@ class SelectionFetcher {
   // Connects and starts watching. False when the display cannot be opened or
   // has no XFixes extension. Owners that were set before are not reported.
   bool Start();
+
+  // The most bytes read of one target, from the next change on; any thread
+  // may call it. Values below 4 KiB count as 4 KiB (an INCR header must fit).
+  void SetReadLimit(qint64 bytes);
 
   // The targets fetched for each kind, in order of preference. Exposed so the
   // reading side maps the same names.
@@ -63,6 +76,7 @@ class SelectionFetcher {
   SnapshotHandler on_snapshot_;
   std::unique_ptr<Connection> connection_;
   std::atomic<bool> stop_{false};
+  std::atomic<qint64> read_limit_{kDefaultClipboardReadLimit};
   std::thread thread_;
 };
 

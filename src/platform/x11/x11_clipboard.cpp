@@ -13,7 +13,7 @@
 
 namespace scrapwell {
 
-X11Clipboard::X11Clipboard(const X11ClipboardMonitor* monitor) : monitor_(monitor) {}
+X11Clipboard::X11Clipboard(X11ClipboardMonitor* monitor) : monitor_(monitor) {}
 
 bool X11Clipboard::Open() {
   const auto snapshot = monitor_->CurrentSnapshot();
@@ -36,6 +36,16 @@ std::optional<QByteArray> X11Clipboard::FetchedIfOpen(const QList<QByteArray>& t
 }
 
 std::optional<QStringList> X11Clipboard::FileList() const {
+  const auto snapshot = monitor_->CurrentSnapshot();
+  if (!snapshot) return std::nullopt;
+  if (files_of_.lock() != snapshot) {
+    files_ = ParseFileList();
+    files_of_ = snapshot;
+  }
+  return files_;
+}
+
+std::optional<QStringList> X11Clipboard::ParseFileList() const {
   // Other schemes are dropped on the way; a list without a local file is no
   // file drop list.
   if (auto uri_list = Fetched({"text/uri-list"})) {
@@ -110,6 +120,13 @@ bool X11Clipboard::IsMarkedSecret() const {
 }
 
 std::uint32_t X11Clipboard::ContentSequenceNumber() const { return monitor_->SequenceNumber(); }
+
+void X11Clipboard::SetReadLimit(qint64 bytes) { monitor_->SetReadLimit(bytes); }
+
+bool X11Clipboard::IsTextCut() const {
+  const auto snapshot = monitor_->CurrentSnapshot();
+  return snapshot && snapshot->text_cut;
+}
 
 bool X11Clipboard::Write(const ClipboardContent& content) {
   QClipboard* clipboard = QGuiApplication::clipboard();

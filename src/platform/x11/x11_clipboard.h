@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/clipboard.h"
 
 namespace scrapwell {
 
 class X11ClipboardMonitor;
+struct ClipboardSnapshot;
 
 // The X11 CLIPBOARD selection in Windows clipboard terms.
 //
@@ -20,7 +23,8 @@ class X11ClipboardMonitor;
 // - file drop list: text/uri-list or x-special/gnome-copied-files, local
 //   files only.
 //
-// Open() fails for a change whose owner did not answer in time.
+// Open() fails for a change whose owner did not answer in time. The read
+// limit is the monitor's: the data is fetched there.
 //
 // Writes go through QClipboard (Qt then owns CLIPBOARD and answers other
 // programs' requests from the GUI thread), so they need a QGuiApplication on
@@ -29,7 +33,7 @@ class X11ClipboardMonitor;
 // change: set the self-write flag before calling Write().
 class X11Clipboard : public Clipboard {
  public:
-  explicit X11Clipboard(const X11ClipboardMonitor* monitor);
+  explicit X11Clipboard(X11ClipboardMonitor* monitor);
 
   bool Open() override;
   void Close() override { open_ = false; }
@@ -43,15 +47,23 @@ class X11Clipboard : public Clipboard {
   bool IsMarkedSecret() const override;
   std::uint32_t ContentSequenceNumber() const override;
   bool Write(const ClipboardContent& content) override;
+  void SetReadLimit(qint64 bytes) override;
+  bool IsTextCut() const override;
 
  private:
   // The first fetched target of a kind, or nullopt.
   std::optional<QByteArray> Fetched(const QList<QByteArray>& targets) const;
   std::optional<QByteArray> FetchedIfOpen(const QList<QByteArray>& targets) const;
   std::optional<QStringList> FileList() const;
+  std::optional<QStringList> ParseFileList() const;
 
-  const X11ClipboardMonitor* monitor_;
+  X11ClipboardMonitor* monitor_;
   bool open_ = false;
+  // The file list of one change, read once: the capture asks whether there
+  // is one and then for it, and a list may name 100,000 files. The change is
+  // not kept alive for it.
+  mutable std::weak_ptr<const ClipboardSnapshot> files_of_;
+  mutable std::optional<QStringList> files_;
 };
 
 }  // namespace scrapwell

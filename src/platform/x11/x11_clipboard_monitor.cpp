@@ -25,9 +25,15 @@ bool X11ClipboardMonitor::AddClipboardFormatListener() {
             },
             Qt::QueuedConnection);
       });
+  fetcher->SetReadLimit(read_limit_);
   if (!fetcher->Start()) return false;
   fetcher_ = std::move(fetcher);
   return true;
+}
+
+void X11ClipboardMonitor::SetReadLimit(qint64 bytes) {
+  read_limit_ = bytes;
+  if (fetcher_) fetcher_->SetReadLimit(bytes);
 }
 
 std::uint32_t X11ClipboardMonitor::SequenceNumber() const {

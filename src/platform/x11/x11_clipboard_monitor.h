@@ -39,12 +39,17 @@ class X11ClipboardMonitor : public ClipboardMonitor {
   // The change being (or last) delivered; null before the first one.
   std::shared_ptr<const ClipboardSnapshot> CurrentSnapshot() const { return current_; }
 
+  // The most bytes fetched of one target (SelectionFetcher::SetReadLimit),
+  // from the next change on; also before the listener starts.
+  void SetReadLimit(qint64 bytes);
+
  private:
   void Arrived(std::shared_ptr<const ClipboardSnapshot> snapshot);
   void Deliver();
 
   QString display_;
   SelectionFetcher::Timeouts timeouts_;
+  qint64 read_limit_ = kDefaultClipboardReadLimit;
   std::unique_ptr<SelectionFetcher> fetcher_;
   std::shared_ptr<const ClipboardSnapshot> current_;
   std::deque<std::shared_ptr<const ClipboardSnapshot>> waiting_;

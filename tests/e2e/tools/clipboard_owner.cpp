@@ -2,7 +2,7 @@
 // CLIPBOARD and offers several targets at once, as a browser or a word
 // processor does.
 //
-//   clipboard_owner [options] TARGET=TEXT | TARGET=@FILE ...
+//   clipboard_owner [options] TARGET=TEXT | TARGET=@FILE | TARGET=*BYTES ...
 //     --timeout SECONDS   give up ownership and exit after this long (30)
 //     --hang              own the clipboard but never answer a request
 //     --stall-incr        start INCR transfers but never send a chunk
@@ -17,8 +17,13 @@
 //     --child TEXT        a child window with this text inside that window,
 //                         topmost first (repeatable)
 //
+// TARGET=*BYTES offers BYTES of text made up as it is sent: numbered lines of
+// 64 bytes, none of them held in memory, so a copy of hundreds of megabytes
+// costs neither this tool nor the test that starts it.
+//
 // Prints "owned K" when it owns the clipboard for text K (1 without --burst)
-// and exits when another client takes the clipboard over or the time is up.
+// and exits when another client takes the clipboard over or the time is up;
+// then "sent N of M" for each INCR transfer it began: what the requestor took.
 // Exit status 0, 2 for bad arguments, 3 when it could not own the clipboard.
 #include <poll.h>
 #include <unistd.h>
@@ -41,16 +46,37 @@ using Clock = std::chrono::steady_clock;
 // Data above this size goes in INCR chunks of this size.
 constexpr size_t kIncrChunk = 64 * 1024;
 
+constexpr size_t kLineBytes = 64;
+
 struct Offer {
   std::string target;
   std::string data;
+  // Made-up text of this many bytes instead of `data` (see the usage).
+  size_t generated = 0;
+
+  size_t size() const { return generated ? generated : data.size(); }
+  std::string Bytes(size_t from, size_t length) const {
+    length = std::min(length, size() - from);
+    if (!generated) return data.substr(from, length);
+    std::string out;
+    out.reserve(length + kLineBytes);
+    char line[kLineBytes + 1];
+    for (size_t at = from - from % kLineBytes; out.size() < length + from % kLineBytes;
+         at += kLineBytes) {
+      std::snprintf(
+          line, sizeof(line), "%-63s\n",
+          ("line " + std::to_string(at / kLineBytes + 1) + " of a generated copy").c_str());
+      out.append(line, kLineBytes);
+    }
+    return out.substr(from % kLineBytes, length);
+  }
 };
 
 struct Transfer {  // one INCR transfer in progress
   xcb_window_t requestor;
   xcb_atom_t property;
   xcb_atom_t type;
-  std::string data;
+  Offer offer;  // a copy: a burst replaces the offers as it goes
   size_t sent = 0;
   bool done = false;
 };
@@ -73,6 +99,16 @@ class Owner {
   explicit Owner(Options options) : options_(std::move(options)) {}
 
   int Run() {
+    const int status = Own();
+    for (const Transfer& transfer : transfers_) {
+      std::printf("sent %zu of %zu\n", transfer.sent, transfer.offer.size());
+    }
+    std::fflush(stdout);
+    return status;
+  }
+
+ private:
+  int Own() {
     c_ = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c_)) return 3;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
@@ -117,7 +153,6 @@ class Owner {
     return 0;
   }
 
- private:
   xcb_atom_t Atom(const std::string& name) {
     xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, name.size(), name.c_str()), nullptr);
@@ -277,11 +312,12 @@ class Owner {
     for (const Offer& offer : options_.offers) {
       if (Atom(offer.target) != request->target) continue;
       const xcb_atom_t type = request->target == string_ ? string_ : request->target;
-      if (offer.data.size() > kIncrChunk) {
-        StartTransfer(request, property, type, offer.data);
+      if (offer.size() > kIncrChunk) {
+        StartTransfer(request, property, type, offer);
       } else {
+        const std::string data = offer.Bytes(0, offer.size());
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, request->requestor, property, type, 8,
-                            offer.data.size(), offer.data.data());
+                            data.size(), data.data());
         Notify(request, property);
         fetched_ = true;
       }
@@ -291,13 +327,13 @@ class Owner {
   }
 
   void StartTransfer(const xcb_selection_request_event_t* request, xcb_atom_t property,
-                     xcb_atom_t type, const std::string& data) {
+                     xcb_atom_t type, const Offer& offer) {
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c_, request->requestor, XCB_CW_EVENT_MASK, &mask);
-    const uint32_t size = data.size();
+    const uint32_t size = std::min<size_t>(offer.size(), UINT32_MAX);
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, request->requestor, property, incr_, 32, 1,
                         &size);
-    transfers_.push_back({request->requestor, property, type, data});
+    transfers_.push_back({request->requestor, property, type, offer});
     Notify(request, property);
   }
 
@@ -309,9 +345,10 @@ class Owner {
           transfer.property != event->atom) {
         continue;
       }
-      const size_t length = std::min(kIncrChunk, transfer.data.size() - transfer.sent);
+      const std::string chunk = transfer.offer.Bytes(transfer.sent, kIncrChunk);
       xcb_change_property(c_, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property,
-                          transfer.type, 8, length, transfer.data.data() + transfer.sent);
+                          transfer.type, 8, chunk.size(), chunk.data());
+      const size_t length = chunk.size();
       transfer.sent += length;
       if (length == 0) transfer.done = fetched_ = true;  // the empty chunk ends it
       xcb_flush(c_);
@@ -377,6 +414,14 @@ int main(int argc, char** argv) {
           !ReadFile(offer.data.substr(1), &offer.data)) {
         std::fprintf(stderr, "cannot read %s\n", offer.data.c_str() + 1);
         return 2;
+      }
+      if (!offer.data.empty() && offer.data[0] == '*') {
+        offer.generated = std::strtoull(offer.data.c_str() + 1, nullptr, 10);
+        offer.data.clear();
+        if (offer.generated == 0) {
+          std::fprintf(stderr, "no size in %s\n", arg.c_str());
+          return 2;
+        }
       }
       options.offers.push_back(offer);
     } else {
