@@ -39,12 +39,14 @@ void EditCache::SetFormattedText(const QString& text, const QString& family, dou
 void EditCache::Clear() {
   pending_.reset();
   stream_.reset();
+  plain_.reset();
   document_.clear();
 }
 
 void EditCache::InsertText(const QString& text, const QTextCharFormat& format) {
   document_.clear();
   stream_.reset();
+  plain_.reset();
   QString lines = text;
   if (lines.contains(u'\r')) {
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
@@ -56,6 +58,8 @@ void EditCache::BuildDocument() const {
   if (!pending_) return;
   const OneFormatText content = std::move(*pending_);
   pending_.reset();
+  stream_.reset();
+  plain_.reset();
   document_.clear();
   QTextCursor cursor(&document_);
   cursor.setBlockCharFormat(content.format);
@@ -74,6 +78,7 @@ const QTextDocument& EditCache::document() const {
 
 QString EditCache::PlainText() const {
   if (!pending_) return DocumentPlainText(document_);
+  if (plain_) return *plain_;
   // What the document would hold: these marks break lines there, and an
   // object mark has no text (see DocumentPlainText).
   QString text = pending_->text;
@@ -83,7 +88,8 @@ QString EditCache::PlainText() const {
        {char16_t(0xFDD0), char16_t(0xFDD1), char16_t(0x2029), char16_t(0x2028)}) {
     if (text.contains(QChar(mark))) text.replace(QChar(mark), u'\n');
   }
-  return text.replace(u'\n', QLatin1String("\r\n"));
+  plain_ = WithCrLf(text);
+  return *plain_;
 }
 
 QByteArray EditCache::StreamOut() const {
@@ -118,6 +124,7 @@ void EditCache::Load(const QByteArray& payload) {
   mode_ = Mode::kRich;
   pending_.reset();
   stream_.reset();
+  plain_.reset();
   if (ReadRtf(payload, document_)) return;
   InsertText(DecodeTextPayload(payload), QTextCharFormat());
 }

@@ -66,8 +66,10 @@ class EditCache {
   mutable QTextDocument document_;
   // When set, the content is this text and `document_` is empty.
   mutable std::optional<OneFormatText> pending_;
-  // StreamOut() of the current content and mode, once made.
+  // StreamOut() of the current content and mode, and PlainText() of the
+  // pending text, once made: a capture asks for each several times.
   mutable std::optional<QByteArray> stream_;
+  mutable std::optional<QString> plain_;
 };
 
 // The payload bytes of `document` in `mode`, as EditCache streams them out;

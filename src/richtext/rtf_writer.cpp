@@ -25,15 +25,13 @@ struct CharState {
   int highlight = 0;
 };
 
-bool WrittenAsIs(char16_t u) { return u >= 0x20 && u < 0x80 && u != '\\' && u != '{' && u != '}'; }
-
 void AppendEscaped(QByteArray& out, QStringView text) {
   const char16_t* p = text.utf16();
   const char16_t* const end = p + text.size();
   while (p < end) {
     // Most text is written as it is: a run of it is copied in one go.
     const char16_t* const run = p;
-    while (p < end && WrittenAsIs(*p)) ++p;
+    while (p < end && *p >= 0x20 && *p < 0x80 && *p != '\\' && *p != '{' && *p != '}') ++p;
     if (p > run) {
       const qsizetype at = out.size();
       out.resize(at + (p - run));
@@ -106,7 +104,8 @@ class Writer {
         while (end < text.size() && !is_break(text[end].unicode())) ++end;
       }
       body_ += "\\pard ";
-      WriteCharFormat(format);
+      // Every paragraph is in `format`: only the first one sets it.
+      if (start == 0) WriteCharFormat(format);
       AppendEscaped(body_, all.mid(start, end - start));
       body_ += "\\par\r\n";
       if (end == text.size()) break;

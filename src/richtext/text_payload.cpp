@@ -1,6 +1,7 @@
 #include "richtext/text_payload.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "richtext/code_page.h"
 #include "richtext/rtf_parser.h"
@@ -24,7 +25,25 @@ QString DecodeTextPayload(const QByteArray& bytes) {
 }
 
 QString WithCrLf(const QString& text) {
-  if (!text.contains(u'\n') && !text.contains(u'\r')) return text;
+  const bool returns = text.contains(u'\r');
+  if (!returns) {
+    // Line feeds alone, the common case: the lines are copied whole. (A
+    // QString::replace of each feed moves the rest of the text again and
+    // again: minutes for a text of many megabytes.)
+    const qsizetype feeds = text.count(u'\n');
+    if (feeds == 0) return text;
+    QString result(text.size() + feeds, Qt::Uninitialized);
+    QChar* to = result.data();
+    qsizetype from = 0;
+    for (qsizetype feed = text.indexOf(u'\n'); feed >= 0; feed = text.indexOf(u'\n', from)) {
+      to = std::copy(text.constData() + from, text.constData() + feed, to);
+      *to++ = u'\r';
+      *to++ = u'\n';
+      from = feed + 1;
+    }
+    std::copy(text.constData() + from, text.constData() + text.size(), to);
+    return result;
+  }
   QString result;
   result.reserve(text.size() + text.size() / 16);
   for (qsizetype i = 0; i < text.size(); ++i) {

@@ -28,8 +28,9 @@ WindowPing::WindowPing(const QString& display) {
   root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
   protocols_ = Atom(c_, "WM_PROTOCOLS");
   ping_ = Atom(c_, "_NET_WM_PING");
-  // The answer goes to the root window for its substructure listeners.
-  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  // The answer goes to the root window with the masks of a window manager:
+  // Qt's with StructureNotify, others' with SubstructureNotify.
+  const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
   xcb_flush(c_);
 }

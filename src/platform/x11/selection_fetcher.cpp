@@ -229,28 +229,29 @@ class SelectionFetcher::Connection {
       result.outcome = Outcome::Refused;
       return result;
     }
-    // One byte more than the limit tells data above it from data at it.
+    // One byte more than the limit tells data above it from data at it. Not
+    // deleted as it is read: for INCR the deletion asks for the first chunk,
+    // which is not wanted when the header tells the data is too large.
     XcbPtr<xcb_get_property_reply_t> reply =
-        ReadProperty(pending.requestor, property, limit.bytes + 1);
+        ReadProperty(pending.requestor, property, limit.bytes + 1, /*remove=*/false);
     if (!reply) {
       result.outcome = Outcome::Refused;
       return result;
     }
     result.type = reply->type;
     if (reply->type != incr_) {
+      xcb_delete_property(c_, pending.requestor, property);
+      xcb_flush(c_);
       result.data = PropertyValue(reply.get());
       if (reply->bytes_after == 0 && result.data.size() <= limit.bytes) {
         result.outcome = Outcome::Ok;
         return result;
       }
-      // A property is deleted by its reading only when read to its end.
-      xcb_delete_property(c_, pending.requestor, property);
-      xcb_flush(c_);
       return AboveLimit(std::move(result), limit);
     }
-    // INCR: the property was deleted as it was read, which asks for the first
-    // chunk (deleting it once more could throw that chunk away). An empty
-    // chunk ends the transfer. The header holds a lower bound of the size.
+    // INCR: the header holds a lower bound of the size. Deleting the property
+    // (once: a second deletion could throw a chunk away) asks for the first
+    // chunk; an empty chunk ends the transfer.
     const qint64 lower_bound =
         xcb_get_property_value_length(reply.get()) >= 4
             ? *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()))
@@ -261,6 +262,7 @@ class SelectionFetcher::Connection {
       return result;
     }
     result.data.reserve(std::min(lower_bound, limit.bytes + 1));
+    xcb_delete_property(c_, pending.requestor, property);
     xcb_flush(c_);
     for (;;) {
       Event chunk = WaitFor(
@@ -336,14 +338,15 @@ class SelectionFetcher::Connection {
     return result;
   }
 
-  // Reads (and deletes, when read to its end) at most about `max_bytes` of
-  // the property; bytes_after in the reply tells what is left.
+  // Reads at most about `max_bytes` of the property; bytes_after in the
+  // reply tells what is left. With `remove`, the property is deleted when it
+  // was read to its end.
   XcbPtr<xcb_get_property_reply_t> ReadProperty(xcb_window_t window, xcb_atom_t property,
-                                                qint64 max_bytes) {
+                                                qint64 max_bytes, bool remove = true) {
     // Lengths are counted in 32-bit units.
     const auto units = static_cast<uint32_t>(std::min<qint64>((max_bytes + 3) / 4, UINT32_MAX / 4));
     return XcbPtr<xcb_get_property_reply_t>(xcb_get_property_reply(
-        c_, xcb_get_property(c_, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, units),
+        c_, xcb_get_property(c_, remove, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, units),
         nullptr));
   }
 
