@@ -47,11 +47,7 @@ void EditCache::InsertText(const QString& text, const QTextCharFormat& format) {
   document_.clear();
   stream_.reset();
   plain_.reset();
-  QString lines = text;
-  if (lines.contains(u'\r')) {
-    lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-  }
-  pending_ = OneFormatText{std::move(lines), format};
+  pending_ = OneFormatText{WithLf(text), format};
 }
 
 void EditCache::BuildDocument() const {

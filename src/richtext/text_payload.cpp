@@ -60,6 +60,25 @@ QString WithCrLf(const QString& text) {
   return result;
 }
 
+QString WithLf(const QString& text) {
+  qsizetype cr = text.indexOf(u'\r');
+  if (cr < 0) return text;
+  // Copied a line at a time: QString::replace moves the rest of the text
+  // for every line end.
+  QString result(text.size(), Qt::Uninitialized);
+  QChar* to = result.data();
+  qsizetype from = 0;
+  for (; cr >= 0; cr = text.indexOf(u'\r', from)) {
+    to = std::copy(text.constData() + from, text.constData() + cr, to);
+    *to++ = u'\n';
+    from = cr + 1;
+    if (from < text.size() && text[from] == u'\n') ++from;
+  }
+  to = std::copy(text.constData() + from, text.constData() + text.size(), to);
+  result.truncate(to - result.constData());
+  return result;
+}
+
 QString PayloadPlainText(const QByteArray& payload) {
   if (IsRtfDocument(payload)) return RtfPlainText(payload);
   return WithCrLf(DecodeTextPayload(payload));

@@ -13,6 +13,9 @@ QString DecodeTextPayload(const QByteArray& bytes);
 // `text` with every line end (LF, CR, CR LF) as CR LF.
 QString WithCrLf(const QString& text);
 
+// `text` with every line end (LF, CR, CR LF) as LF.
+QString WithLf(const QString& text);
+
 // The plain text of a "Text", "RTF" or "Drop Files" payload in either form,
 // with CR LF between lines, without building a document.
 QString PayloadPlainText(const QByteArray& payload);

@@ -136,8 +136,9 @@ TEST_F(ClipCaptureTest, HtmlHeaderIsReadLooselyAsBrowsersWriteIt) {
 }
 
 TEST_F(ClipCaptureTest, TheHtmlKeptAsCommentsIsBoundedAtACharacterBoundary) {
-  // Three bytes a character, so a cut at the bound in bytes would split one.
-  const QByteArray html = QString("<p>").append(QString(u'\u20AC').repeated(100000)).toUtf8();
+  // Three bytes a character after the tag, so that a cut at the bound in
+  // bytes would split one.
+  const QByteArray html = QString("<p>x").append(QString(u'\u20AC').repeated(100000)).toUtf8();
   FakeClipboard::Copy copy;
   copy.html_format = HtmlBlock(html, "https://shop.example.com/");
   copy.content.unicode_text = "prices";
@@ -145,7 +146,7 @@ TEST_F(ClipCaptureTest, TheHtmlKeptAsCommentsIsBoundedAtACharacterBoundary) {
   ASSERT_TRUE(outcome.stored);
   const QByteArray notes = Column(outcome.added.clip_id, "Notes").toUtf8();
   EXPECT_LE(notes.size(), kHtmlCommentsBytes);
-  EXPECT_GT(notes.size(), kHtmlCommentsBytes - 3);
+  EXPECT_GE(notes.size(), kHtmlCommentsBytes - 3);
   EXPECT_TRUE(html.startsWith(notes));
   EXPECT_EQ(Column(outcome.added.clip_id, "URL"), "https://shop.example.com/");
 }

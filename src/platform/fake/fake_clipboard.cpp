@@ -1,7 +1,6 @@
 #include "platform/fake/fake_clipboard.h"
 
 #include "platform/fake/fake_clipboard_monitor.h"
-#include "platform/file_uri_list.h"
 
 namespace scrapwell {
 
@@ -51,7 +50,10 @@ bool FakeClipboard::WithinLimit(ClipboardFormat format) const {
       size = content.metafile ? content.metafile->size() : 0;
       break;
     case ClipboardFormat::FileDropList:
-      size = content.file_drop_list ? UriListFromPaths(*content.file_drop_list).size() : 0;
+      // About its URI list: "file://" and a line break around each path.
+      if (content.file_drop_list) {
+        for (const QString& path : *content.file_drop_list) size += path.size() + 9;
+      }
       break;
   }
   return size <= read_limit_;
