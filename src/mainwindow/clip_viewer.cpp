@@ -240,6 +240,7 @@ void ClipViewer::ShowWholeClip() {
                          EditView->ReplaceDocument(std::move(document));
                          EndPartialView();
                          editor_holds_clip_ = true;
+                         tc1Change();
                          EnableTextCommands(!ImageShowing());
                          EditView->moveCursor(QTextCursor::Start);
                          emit ClipLoaded();

@@ -171,6 +171,7 @@ TEST_F(ClipViewerTest, AHugeClipShowsItsBeginningReadOnlyUntilShownWhole) {
   // The last line shown may be cut; the ones before it are the clip's.
   EXPECT_TRUE(whole.startsWith(beginning.left(beginning.lastIndexOf("\r\n"))));
   for (const char* name : kTextCommands) EXPECT_FALSE(Enabled(name)) << name;
+  EXPECT_FALSE(Enabled("tbReformat"));
   // Leaving the editor never writes the beginning over the clip.
   viewer().EditViewExit();
   EXPECT_EQ(store().LoadClipPayload(id), payload);
@@ -181,6 +182,7 @@ TEST_F(ClipViewerTest, AHugeClipShowsItsBeginningReadOnlyUntilShownWhole) {
   EXPECT_FALSE(viewer().EditView->isReadOnly());
   EXPECT_EQ(DocumentPlainText(document()), whole);
   for (const char* name : kTextCommands) EXPECT_TRUE(Enabled(name)) << name;
+  EXPECT_TRUE(Enabled("tbReformat"));
   // Shown whole, the clip is edited and written back as any other.
   viewer().EditView->moveCursor(QTextCursor::End);
   viewer().EditView->insertPlainText("the end");
