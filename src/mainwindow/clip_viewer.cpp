@@ -166,6 +166,9 @@ void ClipViewer::ShowClipOnTab(qint64 clip_id) {
   }
   ClipStore& store = *s_.session.store;
   const QString type = ReadClipType(store, clip_id);
+  // The hidden buffer is emptied for a text clip; before the payload is
+  // read, so that a capture's copy of a large text is gone by then.
+  if (!IsPictureType(type)) s_.session.edit_cache.Clear();
   const QByteArray payload = store.LoadClipPayload(clip_id);
   shown_clip_id_ = clip_id;
   shown_type_ = type;
@@ -176,7 +179,6 @@ void ClipViewer::ShowClipOnTab(qint64 clip_id) {
     }
     LoadEditor(payload);
     editor_holds_clip_ = !shown_in_part_;
-    s_.session.edit_cache.Clear();
   } else {
     EndPartialView();
     editor_holds_clip_ = false;

@@ -214,8 +214,9 @@ TEST_F(CaptureTest, AHugeCopyNeitherFreezesTheWindowNorStopsTheNextCopy) {
   constexpr std::chrono::seconds kAnswer(5);
   ASSERT_TRUE(ping.RoundTrip(window, kAnswer)) << "no answer even before the copy";
 
-  // 200 MB of text, made up by the owner as it sends it.
-  Own({"UTF8_STRING=*200000000", "--timeout", "120"});
+  // 200 MB of text, made up by the owner as it sends it, in chunks of a
+  // megabyte as xclip sends them.
+  Own({"UTF8_STRING=*200000000", "--chunk", "1048576", "--timeout", "120"});
   QElapsedTimer since_copy;
   since_copy.start();
   QList<Clip> clips;

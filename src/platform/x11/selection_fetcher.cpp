@@ -331,8 +331,8 @@ class SelectionFetcher::Connection {
       result.outcome = Outcome::TooLarge;
       return result;
     }
+    // Not squeezed: that would copy megabytes to give back a few bytes.
     result.data.truncate(limit.latin1 ? limit.bytes : Utf8CutLength(result.data, limit.bytes));
-    result.data.squeeze();
     result.cut = true;
     result.outcome = Outcome::Ok;
     return result;

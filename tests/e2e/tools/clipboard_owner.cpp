@@ -6,6 +6,8 @@
 //     --timeout SECONDS   give up ownership and exit after this long (30)
 //     --hang              own the clipboard but never answer a request
 //     --stall-incr        start INCR transfers but never send a chunk
+//     --chunk BYTES       data above this size goes in INCR chunks of this
+//                         size (65536; xclip sends about a megabyte)
 //     --burst N           own the clipboard N times one after another: texts
 //                         "PREFIX1" ... or, with targets given, N times those
 //     --prefix TEXT       text prefix for --burst ("text ")
@@ -43,7 +45,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Data above this size goes in INCR chunks of this size.
+// Data above this size goes in INCR chunks of this size, unless --chunk says.
 constexpr size_t kIncrChunk = 64 * 1024;
 
 constexpr size_t kLineBytes = 64;
@@ -58,17 +60,22 @@ struct Offer {
   std::string Bytes(size_t from, size_t length) const {
     length = std::min(length, size() - from);
     if (!generated) return data.substr(from, length);
-    std::string out;
-    out.reserve(length + kLineBytes);
-    char line[kLineBytes + 1];
-    for (size_t at = from - from % kLineBytes; out.size() < length + from % kLineBytes;
-         at += kLineBytes) {
-      std::snprintf(
-          line, sizeof(line), "%-63s\n",
-          ("line " + std::to_string(at / kLineBytes + 1) + " of a generated copy").c_str());
-      out.append(line, kLineBytes);
+    // Written into place, line by line: an owner as quick as xclip.
+    const size_t skip = from % kLineBytes;
+    std::string out((length + skip + kLineBytes - 1) / kLineBytes * kLineBytes, ' ');
+    static const char kTail[] = " of a generated copy";
+    for (size_t at = 0, number = from / kLineBytes + 1; at < out.size();
+         at += kLineBytes, ++number) {
+      char* line = &out[at];
+      std::memcpy(line, "line ", 5);
+      char digits[24];
+      int count = 0;
+      for (size_t n = number; n > 0; n /= 10) digits[count++] = char('0' + n % 10);
+      for (int i = 0; i < count; ++i) line[5 + i] = digits[count - 1 - i];
+      std::memcpy(line + 5 + count, kTail, sizeof(kTail) - 1);
+      line[kLineBytes - 1] = '\n';
     }
-    return out.substr(from % kLineBytes, length);
+    return out.substr(skip, length);
   }
 };
 
@@ -86,6 +93,7 @@ struct Options {
   int timeout_seconds = 30;
   bool hang = false;
   bool stall_incr = false;
+  size_t chunk = kIncrChunk;
   int burst = 0;
   std::string prefix = "text ";
   int interval_ms = 50;
@@ -312,7 +320,7 @@ class Owner {
     for (const Offer& offer : options_.offers) {
       if (Atom(offer.target) != request->target) continue;
       const xcb_atom_t type = request->target == string_ ? string_ : request->target;
-      if (offer.size() > kIncrChunk) {
+      if (offer.size() > options_.chunk) {
         StartTransfer(request, property, type, offer);
       } else {
         const std::string data = offer.Bytes(0, offer.size());
@@ -345,7 +353,7 @@ class Owner {
           transfer.property != event->atom) {
         continue;
       }
-      const std::string chunk = transfer.offer.Bytes(transfer.sent, kIncrChunk);
+      const std::string chunk = transfer.offer.Bytes(transfer.sent, options_.chunk);
       xcb_change_property(c_, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property,
                           transfer.type, 8, chunk.size(), chunk.data());
       const size_t length = chunk.size();
@@ -396,6 +404,9 @@ int main(int argc, char** argv) {
       options.hang = true;
     } else if (arg == "--stall-incr") {
       options.stall_incr = true;
+    } else if (arg == "--chunk") {
+      options.chunk = std::strtoull(value().c_str(), nullptr, 10);
+      if (options.chunk == 0) options.chunk = kIncrChunk;
     } else if (arg == "--burst") {
       options.burst = std::atoi(value().c_str());
     } else if (arg == "--prefix") {
