@@ -1,10 +1,15 @@
 // Showing a clip in the viewer after a row click: a 1 MB rich-text clip in
-// the editor (with live spelling on, as by default) and a 1920 x 1080
+// the editor (with live spelling on, as by default), a text clip of 64 MB (a
+// copy at the clipboard ceiling, shown by its beginning) and a 1920 x 1080
 // picture in the image view, until the window has painted and is free again.
+// Also the whole of a 10 MB text clip, read in the background after its
+// beginning: the time until it is in the editor, and the longest the window
+// was kept from its events meanwhile (worst_gap_ms).
 // Run: build/release/bench/mainwindow/bench_viewer
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -15,6 +20,7 @@
 #include "mainwindow/tfrm_main.h"
 #include "picture/image_cache.h"
 #include "platform/fake/fake_registry.h"
+#include "richtext/edit_cache.h"
 #include "richtext/rtf_writer.h"
 #include "store/clip_records.h"
 #include "store/clip_store.h"
@@ -50,6 +56,14 @@ QByteArray MegabyteRtf() {
   }
 }
 
+// A copied text of about `bytes`, stored as the capture stores it.
+QByteArray TextPayload(qsizetype bytes) {
+  const QString line = "A copied line of ordinary text, as documents have.\n";
+  EditCache cache;
+  cache.SetFormattedText(line.repeated(bytes / line.size()), "Arial", 10, Qt::black);
+  return cache.StreamOut();
+}
+
 QByteArray FullHdBitmap() {
   QImage image(1920, 1080, QImage::Format_RGB32);
   for (int y = 0; y < image.height(); ++y) {
@@ -77,6 +91,9 @@ struct ViewerWindow {
     record.type = kClipTypeBitmap;
     picture_id = InsertClip(*window.store(), record, FullHdBitmap());
     record.type = kClipTypeText;
+    huge_id = InsertClip(*window.store(), record, TextPayload(64 << 20));
+    large_id = InsertClip(*window.store(), record, TextPayload(10 << 20));
+    record.type = kClipTypeText;
     small_id = InsertClip(*window.store(), record, "small");
     window.resize(1024, 768);
     window.show();
@@ -88,6 +105,8 @@ struct ViewerWindow {
   TfrmMain window{session};
   qint64 rich_id = 0;
   qint64 picture_id = 0;
+  qint64 huge_id = 0;
+  qint64 large_id = 0;
   qint64 small_id = 0;
 };
 
@@ -111,6 +130,36 @@ void ShowClip(benchmark::State& state, qint64 ViewerWindow::*clip) {
 
 void BM_ShowRichTextClipOf1MB(benchmark::State& state) { ShowClip(state, &ViewerWindow::rich_id); }
 BENCHMARK(BM_ShowRichTextClipOf1MB)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ShowTextClipOf64MB(benchmark::State& state) { ShowClip(state, &ViewerWindow::huge_id); }
+BENCHMARK(BM_ShowTextClipOf64MB)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ShowWholeTextClipOf10MB(benchmark::State& state) {
+  ViewerWindow& window = Window();
+  ClipViewer& viewer = window.window.viewer();
+  qint64 worst_gap = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    viewer.ShowClip(window.small_id);
+    QApplication::processEvents();
+    viewer.ShowClip(window.large_id);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    viewer.ShowWholeClip();
+    QElapsedTimer gap;
+    while (viewer.shown_in_part()) {
+      gap.start();
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+      worst_gap = std::max(worst_gap, gap.elapsed());
+    }
+    // The editor's first layout and painting of the whole.
+    gap.start();
+    QApplication::processEvents();
+    worst_gap = std::max(worst_gap, gap.elapsed());
+  }
+  state.counters["worst_gap_ms"] = double(worst_gap);
+}
+BENCHMARK(BM_ShowWholeTextClipOf10MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ShowFullHdPictureClip(benchmark::State& state) {
   ShowClip(state, &ViewerWindow::picture_id);

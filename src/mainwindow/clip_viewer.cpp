@@ -166,25 +166,28 @@ void ClipViewer::ShowClipOnTab(qint64 clip_id) {
   }
   ClipStore& store = *s_.session.store;
   const QString type = ReadClipType(store, clip_id);
-  // The hidden buffer is emptied for a text clip; before the payload is
-  // read, so that a capture's copy of a large text is gone by then.
-  if (!IsPictureType(type)) s_.session.edit_cache.Clear();
-  const QByteArray payload = store.LoadClipPayload(clip_id);
   shown_clip_id_ = clip_id;
   shown_type_ = type;
   if (!IsPictureType(type)) {
+    // The hidden buffer is emptied before the payload is read, so that a
+    // capture's copy of a large text is gone by then.
+    s_.session.edit_cache.Clear();
+    // No more than can be shown at once is read.
+    const ClipStore::PayloadStart start = store.LoadClipPayloadStart(clip_id, kShownAtOnceBytes);
     if (!CommentsShowing()) {
       ImageView->hide();
       EditView->show();
     }
-    LoadEditor(payload);
+    LoadEditor(start.bytes, start.size);
     editor_holds_clip_ = !shown_in_part_;
   } else {
     EndPartialView();
     editor_holds_clip_ = false;
     // A payload that is not a picture leaves the view as it was.
     ImageCache picture;
-    if (picture.LoadPayload(payload, type)) ImageView->SetPicture(picture.image());
+    if (picture.LoadPayload(store.LoadClipPayload(clip_id), type)) {
+      ImageView->SetPicture(picture.image());
+    }
     if (!CommentsShowing()) {
       ImageView->show();
       EditView->hide();
@@ -202,11 +205,11 @@ void ClipViewer::ShowClipOnTab(qint64 clip_id) {
 
 // The content goes in as a new document, so the previous clip's edits cannot
 // be undone into this one.
-void ClipViewer::LoadEditor(const QByteArray& payload) {
+void ClipViewer::LoadEditor(const QByteArray& start, qint64 size) {
   EndPartialView();
-  shown_in_part_ = payload.size() > kShownAtOnceBytes;
+  shown_in_part_ = size > start.size();
   auto document = std::make_unique<QTextDocument>();
-  ReadClipPayload(shown_in_part_ ? PayloadBeginning(payload, kBeginningBytes) : payload, *document);
+  ReadClipPayload(shown_in_part_ ? PayloadBeginning(start, kBeginningBytes) : start, *document);
   EditView->ReplaceDocument(std::move(document));
   if (shown_in_part_) {
     EditView->setReadOnly(true);
@@ -215,8 +218,7 @@ void ClipViewer::LoadEditor(const QByteArray& payload) {
         QString("Only the first %1 of this clip of %2 are shown, so that the window stays "
                 "quick; the clip cannot be edited until it is shown whole. "
                 "<a href=\"whole\">Show the whole clip</a>")
-            .arg(locale.formattedDataSize(kBeginningBytes),
-                 locale.formattedDataSize(payload.size())));
+            .arg(locale.formattedDataSize(kBeginningBytes), locale.formattedDataSize(size)));
   }
   PartialNote->setVisible(shown_in_part_ && !CommentsShowing());
   EditView->moveCursor(QTextCursor::Start);

@@ -123,7 +123,9 @@ class ClipViewer : public QObject {
   void ConnectCommands();
   void SelectTab(int index);
   void ShowClipOnTab(qint64 clip_id);
-  void LoadEditor(const QByteArray& payload);
+  // Shows a text payload of `size` bytes whose first bytes are `start`:
+  // whole when that is all of it, else by its beginning.
+  void LoadEditor(const QByteArray& start, qint64 size);
   // The editor shows a clip whole (or none) from here on.
   void EndPartialView();
   void EnableTextCommands(bool enabled);

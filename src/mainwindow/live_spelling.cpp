@@ -1,5 +1,6 @@
 #include "mainwindow/live_spelling.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -87,10 +88,15 @@ void LiveSpelling::CheckVisibleBlocks() {
   QTextBlock block = editor_.cursorForPosition(view.topLeft()).block();
   const QTextBlock last = editor_.cursorForPosition(view.bottomRight()).block();
   if (!block.isValid()) block = document->begin();
+  // While a large document is still being laid out, the position under the
+  // view's corner says nothing yet; the blocks' own places end the walk.
+  const qreal bottom = editor_.verticalScrollBar()->value() + view.height();
+  QAbstractTextDocumentLayout* layout = document->documentLayout();
   while (block.isValid()) {
     if (block.userState() != kChecked) CheckBlock(block);
     if (block == last) break;
     block = block.next();
+    if (block.isValid() && layout->blockBoundingRect(block).top() > bottom) break;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QThread>
+#include <algorithm>
 
 #include "store/sqlite_binding.h"
 
@@ -239,6 +240,35 @@ QByteArray ClipStore::LoadClipPayload(qint64 clip_id) {
                         }
                       });
   return payload;
+}
+
+ClipStore::PayloadStart ClipStore::LoadClipPayloadStart(qint64 clip_id, qint64 max_bytes) {
+  PayloadStart start;
+  qint64 row_id = 0;
+  // length() of a blob is read from its header, not from its content.
+  RunPayloadStatement("SELECT ROWID, length(ITEM) FROM Blobs WHERE ClipID = ?", {clip_id},
+                      [&](sqlite3_stmt* stmt) {
+                        if (row_id != 0) return;
+                        row_id = sqlite3_column_int64(stmt, 0);
+                        start.size = sqlite3_column_int64(stmt, 1);
+                      });
+  if (row_id == 0 || start.size <= 0) return start;
+  sqlite3* db = PayloadConnection();
+  sqlite3_blob* blob = nullptr;
+  int rc = RetryWhileBusy([&] {
+    sqlite3_blob_close(blob);
+    blob = nullptr;
+    return sqlite3_blob_open(db, "main", "Blobs", "ITEM", row_id, 0, &blob);
+  });
+  if (rc == SQLITE_OK) {
+    const int length = int(std::min<qint64>(max_bytes, sqlite3_blob_bytes(blob)));
+    start.bytes.resize(length);
+    rc = RetryWhileBusy([&] { return sqlite3_blob_read(blob, start.bytes.data(), length, 0); });
+  }
+  const int close_rc = sqlite3_blob_close(blob);
+  if (rc == SQLITE_OK) rc = close_rc;
+  if (rc != SQLITE_OK) throw SqliteError(db, rc);
+  return start;
 }
 
 void ClipStore::SaveCategoryTree(const QByteArray& snapshot) {

@@ -62,6 +62,14 @@ class ClipStore {
   qint64 ReplaceClipPayload(const QByteArray& payload, qint64 clip_id);
   // The clip's payload bytes; empty when the clip has no payload row.
   QByteArray LoadClipPayload(qint64 clip_id);
+  // At most the first `max_bytes` of the clip's payload and the payload's
+  // whole size, read without the rest: a clip of many megabytes is shown by
+  // its beginning. Empty and 0 when the clip has no payload row.
+  struct PayloadStart {
+    QByteArray bytes;
+    qint64 size = 0;
+  };
+  PayloadStart LoadClipPayloadStart(qint64 clip_id, qint64 max_bytes);
 
   // Replaces the stored category-tree snapshot (at most one row).
   void SaveCategoryTree(const QByteArray& snapshot);

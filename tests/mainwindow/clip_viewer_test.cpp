@@ -524,6 +524,28 @@ TEST_F(ClipViewerTest, LiveSpellingUnderlinesMisspeltWordsWhenSwitchedOn) {
   EXPECT_TRUE(underlined().isEmpty());
 }
 
+TEST_F(ClipViewerTest, LiveSpellingOfALargeClipUnderlinesOnlyTheParagraphsOnScreen) {
+  store().SetSetting("livespelling", "1");
+  window_.LoadSettings();
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  QString text;
+  for (int line = 0; line < 60000; ++line) text += QString("line %1 has a wrnog word\n").arg(line);
+  EditCache cache;
+  cache.SetFormattedText(text, "Arial", 10, Qt::black);
+  viewer().ShowClip(AddClip(kClipTypeText, cache.StreamOut()));
+  viewer().ShowWholeClip();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer().shown_in_part(); }, 60000));
+  QApplication::processEvents();
+  int underlined = 0;
+  for (QTextBlock block = document().begin(); block.isValid(); block = block.next()) {
+    if (block.layout() && !block.layout()->formats().isEmpty()) ++underlined;
+  }
+  // A screenful, not the 60,000 lines below it.
+  EXPECT_GT(underlined, 0);
+  EXPECT_LT(underlined, 1000);
+}
+
 TEST_F(ClipViewerTest, WordWrapIsStoredAndApplied) {
   QAction* wrap = ActionNamed(window_, "mnuWordWrap");
   ASSERT_TRUE(wrap->isChecked());  // no setting: wrap

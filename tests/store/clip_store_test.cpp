@@ -111,6 +111,10 @@ TEST_F(ClipStoreTest, PayloadsRoundTripAtTheEdgesOfSize) {
     const QByteArray loaded = store().LoadClipPayload(clip_id);
     EXPECT_EQ(loaded.size(), payload.size());
     EXPECT_TRUE(loaded == payload) << "payload of " << payload.size() << " bytes changed";
+    // Its beginning alone, as the viewer reads a large clip.
+    const ClipStore::PayloadStart start = store().LoadClipPayloadStart(clip_id, 1000);
+    EXPECT_EQ(start.size, payload.size());
+    EXPECT_EQ(start.bytes, payload.left(1000));
   }
   // Reopened from the file, not from any cache.
   store_.reset();
@@ -135,6 +139,9 @@ TEST_F(ClipStoreTest, DeletedPayloadIsNotLeftReadableInTheFile) {
 
 TEST_F(ClipStoreTest, ClipWithoutPayloadRowLoadsEmpty) {
   EXPECT_TRUE(store().LoadClipPayload(12345).isEmpty());
+  const ClipStore::PayloadStart start = store().LoadClipPayloadStart(12345, 1000);
+  EXPECT_TRUE(start.bytes.isEmpty());
+  EXPECT_EQ(start.size, 0);
 }
 
 TEST_F(ClipStoreTest, CategoryTreeSnapshotKeepsAtMostOneRow) {
