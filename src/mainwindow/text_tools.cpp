@@ -54,13 +54,18 @@ void TextTools::ConnectCommands() {
   const CommandSet& commands = s_.commands;
   commands.OnTriggered({C::Format1, C::ReformatClip1, C::tbReformat}, this,
                        [this] { Format1Click(); });
-  const std::pair<std::initializer_list<Command>, CaseChange> cases[] = {
-      {{C::UpperCase1, C::UpperCase2}, CaseChange::kUpper},
-      {{C::LowerCase1, C::LowerCase2}, CaseChange::kLower},
-      {{C::MixedCase1, C::MixedCase2}, CaseChange::kMixed},
-      {{C::ToggleCase1, C::ToggleCase2}, CaseChange::kToggle}};
-  for (const auto& [ids, change] : cases) {
-    commands.OnTriggered(ids, this, [this, change = change] { ChangeCase(change); });
+  // The commands by value: an initializer_list held in a pair would point at
+  // an array gone by the end of the declaration.
+  const struct {
+    Command menu, popup;
+    CaseChange change;
+  } cases[] = {{C::UpperCase1, C::UpperCase2, CaseChange::kUpper},
+               {C::LowerCase1, C::LowerCase2, CaseChange::kLower},
+               {C::MixedCase1, C::MixedCase2, CaseChange::kMixed},
+               {C::ToggleCase1, C::ToggleCase2, CaseChange::kToggle}};
+  for (const auto& c : cases) {
+    commands.OnTriggered({c.menu, c.popup}, this,
+                         [this, change = c.change] { ChangeCase(change); });
   }
   commands.OnTriggered(C::mnuFindInClip, this, [this] { mnuFindInClipClick(); });
   commands.OnTriggered(C::mnuReplace, this, [this] { mnuReplaceClick(); });
