@@ -13,13 +13,6 @@ bool IsTextLike(const QString& type) {
          type == QLatin1String(kClipTypeDropFiles);
 }
 
-QByteArray PayloadOf(const QString& type, const EditCache& edit_cache,
-                     const ImageCache& image_cache) {
-  if (IsTextLike(type)) return edit_cache.StreamOut();
-  if (type == QLatin1String(kClipTypeMetafile)) return image_cache.SaveMetafile();
-  return image_cache.SaveBitmap();
-}
-
 // The newest text clip of the category, into which append mode adds.
 std::optional<qint64> AppendTarget(const ClipStore& store, qint64 category_id) {
   const std::optional<ClipRef> newest = NewestClipInCategory(store, category_id);
@@ -42,6 +35,13 @@ void AppendText(ClipStore& store, EditCache& edit_cache, qint64 clip_id) {
 
 }  // namespace
 
+QByteArray ClipPayloadOf(const QString& type, const EditCache& edit_cache,
+                         const ImageCache& image_cache) {
+  if (IsTextLike(type)) return edit_cache.StreamOut();
+  if (type == QLatin1String(kClipTypeMetafile)) return image_cache.SaveMetafile();
+  return image_cache.SaveBitmap();
+}
+
 AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& image_cache,
                   const NewClip& clip, bool append_mode, const CommentsPrompt& ask_comments,
                   const QDateTime& now) {
@@ -57,7 +57,7 @@ AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& ima
     ClipRecord record{
         clip.category_id, clip.name, clip.size, ClipDateText(now, UserLongTimeFormat()),
         clip.window,      clip.type, clip.url};
-    added.clip_id = InsertClip(store, record, PayloadOf(type, edit_cache, image_cache));
+    added.clip_id = InsertClip(store, record, ClipPayloadOf(type, edit_cache, image_cache));
     added.inserted = true;
   }
 

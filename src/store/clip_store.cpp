@@ -101,6 +101,21 @@ SqlQuery ClipStore::Query(SqlText sql, std::initializer_list<SqlValue> params) c
 
 qint64 ClipStore::LastInsertId() const { return sqlite3_last_insert_rowid(statement_db_); }
 
+bool ClipStore::WritableNow() {
+  // An exclusive lock is what a commit needs; an empty transaction takes it
+  // and lets go without writing a byte. No waiting: this is asked while
+  // copies are queued behind another program's lock.
+  sqlite3_busy_timeout(statement_db_, 0);
+  bool writable =
+      sqlite3_exec(statement_db_, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (writable) {
+    writable = sqlite3_exec(statement_db_, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!writable) sqlite3_exec(statement_db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+  }
+  sqlite3_busy_timeout(statement_db_, kStatementBusyTimeoutMs);
+  return writable;
+}
+
 QString ClipStore::GetSetting(const QString& name) const {
   SqlQuery query = Query("SELECT VALUE FROM SETTINGS WHERE NAME=?", {name});
   return query.Next() ? query.Text(0) : QString();

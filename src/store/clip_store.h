@@ -47,6 +47,10 @@ class ClipStore {
   // Row id of the last INSERT on the statement connection.
   qint64 LastInsertId() const;
 
+  // True when a write could commit at once: no other program holds a lock
+  // on the file. Does not wait and writes nothing.
+  bool WritableNow();
+
   // Setting value by name; empty when missing or unreadable.
   QString GetSetting(const QString& name) const;
   // Updates the setting's row, or inserts it when there is none. Writes

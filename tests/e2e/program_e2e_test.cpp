@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <csignal>
 
@@ -98,6 +99,28 @@ TEST_F(ProgramTest, SigtermSavesTheLayoutAndTheStartCount) {
   }));
   Terminate(*program);
   EXPECT_EQ(session_.Setting("&H001E"), "2");
+}
+
+// A damaged store asks at start whether to set it aside; a termination
+// request while that question is open still ends the program at once, and
+// the file is left as it was.
+TEST_F(ProgramTest, SigtermWhileAStartUpQuestionIsOpenEndsTheProgramAndWritesNothing) {
+  const QByteArray damaged = QByteArray("not a clip database\n").repeated(300);
+  ASSERT_TRUE(QDir().mkpath(session_.data_home() + "/Scrapwell"));
+  {
+    QFile file(session_.DatabasePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+  }
+  auto program = session_.StartProgram();
+  // The question box is a window of the program's own.
+  ASSERT_TRUE(DesktopSession::WaitFor([&] {
+    return !session_.Run("xdotool", {"search", "--onlyvisible", "--name", "^Scrapwell$"}).isEmpty();
+  })) << "no question at start";
+  Terminate(*program);
+  QFile file(session_.DatabasePath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), damaged);
 }
 
 }  // namespace
