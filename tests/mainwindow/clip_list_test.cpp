@@ -64,9 +64,9 @@ TEST_F(ClipListTest, AFillThatCannotReadSaysSoInTheStatusBar) {
   window_.set_message_box([&](const QString&) { ++boxes; });
   QSignalSpy texts(&list(), &ClipList::StatusText);
   const auto messages = [&] {
-    QStringList shown;
+    std::vector<std::string> shown;
     for (const QList<QVariant>& text : texts) {
-      if (text[0].toInt() == 0) shown.append(text[1].toString());
+      if (text[0].toInt() == 0) shown.push_back(text[1].toString().toStdString());
     }
     texts.clear();
     return shown;
@@ -75,8 +75,8 @@ TEST_F(ClipListTest, AFillThatCannotReadSaysSoInTheStatusBar) {
   window_.SetStatusPanelText(0, "notes of the shown clip");
   list().FillClipList();
   EXPECT_EQ(model().rowCount(), 1);
-  EXPECT_EQ(messages(), QStringList());
-  EXPECT_EQ(window_.StatusPanelText(0), "notes of the shown clip");
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(window_.StatusPanelText(0).toStdString(), "notes of the shown clip");
 
   // Another program holds the file past the wait.
   sqlite3* other = nullptr;
@@ -84,16 +84,16 @@ TEST_F(ClipListTest, AFillThatCannotReadSaysSoInTheStatusBar) {
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_busy_timeout(store().statement_handle(), 20);
   list().FillClipList();
-  const QString locked = "The clip list could not be read: SQLite Error 5 - database is locked";
-  EXPECT_EQ(messages(), QStringList{locked});
-  EXPECT_EQ(window_.StatusPanelText(0), locked);
+  const std::string locked = "The clip list could not be read: SQLite Error 5 - database is locked";
+  EXPECT_EQ(messages(), std::vector<std::string>{locked});
+  EXPECT_EQ(window_.StatusPanelText(0).toStdString(), locked);
   EXPECT_EQ(model().rowCount(), 0);
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
 
   list().FillClipList();
   EXPECT_EQ(model().rowCount(), 1);
-  EXPECT_EQ(messages(), QStringList());
+  EXPECT_TRUE(messages().empty());
   EXPECT_EQ(boxes, 0);
 }
 

@@ -257,9 +257,9 @@ TEST_F(ClipInsertCrashTest, KillDuringThePayloadWriteLeavesNoClipWithoutPayload)
   SqlQuery clips = store.Query(
       "SELECT Name, (SELECT COUNT(*) FROM BLOBS b WHERE b.ClipID=c.ROWID) FROM CLIPDATA c "
       "ORDER BY ROWID");
-  QStringList seen;
-  while (clips.Next()) seen.append(clips.Text(0) + ":" + clips.Text(1));
-  EXPECT_EQ(seen, QStringList{"kept:1"});
+  std::vector<std::string> seen;  // name:payload rows
+  while (clips.Next()) seen.push_back((clips.Text(0) + ":" + clips.Text(1)).toStdString());
+  EXPECT_EQ(seen, std::vector<std::string>{"kept:1"});
   EXPECT_FALSE(clips.failed()) << clips.error().toStdString();
 }
 

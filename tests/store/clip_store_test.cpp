@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "store/schema.h"
+#include "store/transaction.h"
 #include "support/temp_folder.h"
 
 namespace scrapwell {
@@ -101,13 +102,16 @@ TEST_F(ClipStoreTest, QueriesNeverRaise) {
 // A read that cannot be done reads as no rows but says so; an empty result
 // is no failure.
 TEST_F(ClipStoreTest, FailedReadsAreRecordedOnTheQuery) {
-  for (int i = 0; i < 300; ++i) {
-    store().ExecSQL("INSERT INTO CLIPDATA (Name) VALUES (?)", {QString(100, QChar('a' + i % 26))});
-  }
+  InTransaction(store(), [&] {  // a table of several pages
+    for (int i = 0; i < 100; ++i) {
+      store().ExecSQL("INSERT INTO CLIPDATA (Name) VALUES (?)",
+                      {QString(100, QChar('a' + i % 26))});
+    }
+  });
   SqlQuery empty = store().Query("SELECT Name FROM CLIPDATA WHERE ROWID<0");
   EXPECT_FALSE(empty.Next());
   EXPECT_FALSE(empty.failed());
-  EXPECT_EQ(empty.error(), "");
+  EXPECT_EQ(empty.error().toStdString(), "");
 
   SqlQuery broken = store().Query("SELECT FROM WHERE");
   EXPECT_FALSE(broken.Next());
@@ -122,9 +126,9 @@ TEST_F(ClipStoreTest, FailedReadsAreRecordedOnTheQuery) {
     SqlQuery locked = store().Query("SELECT Name FROM CLIPDATA");
     EXPECT_FALSE(locked.Next());
     EXPECT_TRUE(locked.failed());
-    EXPECT_EQ(locked.error(), "SQLite Error 5 - database is locked");
+    EXPECT_EQ(locked.error().toStdString(), "SQLite Error 5 - database is locked");
     SqlQuery moved = std::move(locked);
-    EXPECT_EQ(moved.error(), "SQLite Error 5 - database is locked");
+    EXPECT_EQ(moved.error().toStdString(), "SQLite Error 5 - database is locked");
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
   }
@@ -149,7 +153,7 @@ TEST_F(ClipStoreTest, FailedReadsAreRecordedOnTheQuery) {
   ClipStore damaged(db_path());
   SqlQuery read = damaged.Query("SELECT Name FROM CLIPDATA");
   EXPECT_FALSE(read.Next());
-  EXPECT_EQ(read.error(), "SQLite Error 11 - database disk image is malformed");
+  EXPECT_EQ(read.error().toStdString(), "SQLite Error 11 - database disk image is malformed");
 }
 
 TEST_F(ClipStoreTest, PayloadsRoundTripAtTheEdgesOfSize) {
