@@ -3,7 +3,7 @@
 // before the kill is still there, no clip is left without its payload, and
 // the program started again goes on capturing.
 //
-// The number of rounds comes from SCRAPWELL_SOAK_ROUNDS (default 4, which
+// The number of rounds comes from SCRAPWELL_SOAK_ROUNDS (default 5, which
 // keeps the test run short); the long run uses 20:
 //
 //   SCRAPWELL_SOAK_ROUNDS=20 ctest -R e2e_crash_soak_test --output-on-failure
@@ -27,13 +27,17 @@
 namespace scrapwell::e2e {
 namespace {
 
-constexpr int kDefaultRounds = 4;
+constexpr int kDefaultRounds = 5;
 constexpr int kBurstCopies = 200;
+// The program fetches each copy at once but stores them one after another, so
+// at this pace it is storing throughout the burst (three seconds) and a kill
+// anywhere in it meets a store in progress.
+constexpr int kCopyIntervalMs = 15;
 
-int EnvironmentNumber(const char* name, qint64 fallback) {
+qint64 EnvironmentNumber(const char* name, qint64 fallback) {
   bool ok = false;
   const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
-  return ok ? int(value) : int(fallback);
+  return ok ? value : fallback;
 }
 
 // What a separate connection finds in the clip file.
@@ -64,7 +68,9 @@ FileState ReadClipFile(const QString& path, bool whole) {
   const auto each_row = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) row(stmt);
+    if (rc == SQLITE_OK) {
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) row(stmt);
+    }
     if (rc != SQLITE_DONE && state.error.isEmpty()) {
       state.error = QString("%1: %2").arg(sql, QString::fromUtf8(sqlite3_errmsg(db)));
     }
@@ -181,14 +187,15 @@ class CrashSoakTest : public testing::Test {
 };
 
 TEST_F(CrashSoakTest, KillDuringABurstLosesNoStoredClipAndLeavesNoHalfClip) {
-  const int rounds = EnvironmentNumber("SCRAPWELL_SOAK_ROUNDS", kDefaultRounds);
+  const int rounds = int(EnvironmentNumber("SCRAPWELL_SOAK_ROUNDS", kDefaultRounds));
   const quint32 seed = quint32(EnvironmentNumber("SCRAPWELL_SOAK_SEED", std::random_device{}()));
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> kill_after_copy(1, kBurstCopies);
-  std::uniform_int_distribution<int> then_wait_ms(0, 40);
+  std::uniform_int_distribution<int> then_wait_ms(0, kCopyIntervalMs);
   std::printf("soak: %d rounds, SCRAPWELL_SOAK_SEED=%u\n", rounds, seed);
 
   StartProgram();
+  int burst_clips = 0;  // stored copies of the bursts, summed over the rounds
   for (int round = 1; round <= rounds && !HasFatalFailure(); ++round) {
     const int copy = kill_after_copy(random);
     const int wait_ms = then_wait_ms(random);
@@ -198,33 +205,38 @@ TEST_F(CrashSoakTest, KillDuringABurstLosesNoStoredClipAndLeavesNoHalfClip) {
                      .arg(wait_ms)
                      .arg(copy)
                      .toStdString());
-    // Each copy changes the clipboard as soon as the program fetched the one
-    // before: the program is always in the middle of storing one.
-    QProcess* burst = Own({"--burst", QString::number(kBurstCopies), "--after-fetch", "--timeout",
-                           "60", "--prefix", QString("round %1 text ").arg(round)});
+    QProcess* burst = Own({"--burst", QString::number(kBurstCopies), "--interval",
+                           QString::number(kCopyIntervalMs), "--timeout", "60", "--prefix",
+                           QString("round %1 text ").arg(round)});
     ASSERT_TRUE(WaitForOwned(*burst, copy)) << "the burst never reached copy " << copy;
     QThread::msleep(wait_ms);
 
     const FileState before = ReadClipFile(session_.DatabasePath(), false);
     KillProgram();
     StopOwners();
-    ASSERT_EQ(before.error, "");
+    ASSERT_EQ(before.error.toStdString(), "");
 
     const FileState after = ReadClipFile(session_.DatabasePath(), true);
-    ASSERT_EQ(after.error, "");
-    EXPECT_EQ(after.integrity, "ok");
+    ASSERT_EQ(after.error.toStdString(), "");
+    EXPECT_EQ(after.integrity.toStdString(), "ok");
     EXPECT_EQ(after.clips_without_payload, 0);
     EXPECT_EQ(after.payloads_without_clip, 0);
     EXPECT_EQ(after.unwritten_payloads, 0);
+    std::printf("round %d: killed %d ms after copy %d, %lld clips before the kill, %lld after\n",
+                round, wait_ms, copy, qint64(before.clips.size()), qint64(after.clips.size()));
     for (auto clip = before.clips.cbegin(); clip != before.clips.cend(); ++clip) {
       EXPECT_EQ(after.clips.value(clip.key(), "<lost>"), clip.value()) << "clip " << clip.key();
     }
+
+    for (const QString& name : after.clips) burst_clips += name.startsWith("round ");
 
     StartProgram();
     const QString marker = QString("after round %1").arg(round);
     EXPECT_TRUE(CapturesCopy(marker)) << "the restarted program did not capture a copy";
     StopOwners();
   }
+  // The kills must have met the program storing, not only idle.
+  EXPECT_GT(burst_clips, 0) << "no copy of any burst was stored";
 }
 
 }  // namespace
