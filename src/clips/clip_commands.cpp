@@ -28,9 +28,7 @@ void AppendText(ClipStore& store, EditCache& edit_cache, qint64 clip_id) {
   const QString new_text = edit_cache.PlainText();
   edit_cache.Load(store.LoadClipPayload(clip_id));
   edit_cache.SetText(edit_cache.PlainText() + QLatin1String("\r\n") + new_text);
-  const QByteArray payload = edit_cache.StreamOut();
-  store.ReplaceClipPayload(payload, clip_id);
-  SetClipSize(store, clip_id, payload.size());
+  ReplaceClipPayloadAndSize(store, clip_id, edit_cache.StreamOut());
 }
 
 }  // namespace
@@ -54,9 +52,11 @@ AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& ima
     AppendText(store, edit_cache, *target);
     added.clip_id = *target;
   } else {
+    // The given comments go in with the clip: a crash right after the insert
+    // must not keep the clip without them.
     ClipRecord record{
         clip.category_id, clip.name, clip.size, ClipDateText(now, UserLongTimeFormat()),
-        clip.window,      clip.type, clip.url};
+        clip.window,      clip.type, clip.url,  clip.comments};
     added.clip_id = InsertClip(store, record, ClipPayloadOf(type, edit_cache, image_cache));
     added.inserted = true;
   }
@@ -65,7 +65,7 @@ AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& ima
   if (clip.ask_for_comments && ask_comments) lines = ask_comments();
   if (lines) {
     SetClipNotes(store, added.clip_id, lines->join(QLatin1String("\r\n")));
-  } else if (!clip.comments.isEmpty()) {
+  } else if (!clip.comments.isEmpty() && !added.inserted) {
     SetClipNotes(store, added.clip_id, clip.comments);
   }
   return added;

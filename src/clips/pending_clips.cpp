@@ -20,17 +20,17 @@ bool PendingClips::Add(PendingClip clip) {
 std::vector<WrittenClip> PendingClips::WriteWaiting(ClipStore& store) {
   std::vector<WrittenClip> written;
   while (!clips_.empty()) {
-    PendingClip& next = clips_.front();
+    const PendingClip& next = clips_.front();
+    qint64 clip_id = 0;
     try {
-      // A clip whose row and payload are in already waits only for its
-      // comments: it is never stored twice.
-      if (next.stored_id == 0) next.stored_id = InsertClip(store, next.record, next.payload);
-      if (!next.clip.comments.isEmpty()) SetClipNotes(store, next.stored_id, next.clip.comments);
+      // Row, payload and comments land together: a lock striking half-way
+      // leaves nothing, and the copy is tried again whole.
+      clip_id = InsertClip(store, next.record, next.payload);
     } catch (const StoreError& error) {
       if (IsLockError(error)) break;
       throw;
     }
-    written.push_back({next.clip, next.stored_id});
+    written.push_back({next.clip, clip_id});
     bytes_ -= next.payload.size();
     clips_.pop_front();
   }
@@ -43,7 +43,7 @@ PendingClip PendingClipOf(const NewClip& clip, const EditCache& edit_cache,
   PendingClip pending;
   pending.clip = clip;
   pending.record = {clip.category_id, clip.name, clip.size, ClipDateText(now, UserLongTimeFormat()),
-                    clip.window,      clip.type, clip.url};
+                    clip.window,      clip.type, clip.url,  clip.comments};
   pending.payload = ClipPayloadOf(clip.type.trimmed(), edit_cache, image_cache);
   return pending;
 }

@@ -19,8 +19,6 @@ struct PendingClip {
   // Dated when the copy was made, not when it is stored.
   ClipRecord record;
   QByteArray payload;
-  // The stored clip's id once its row and payload are in.
-  qint64 stored_id = 0;
 };
 
 // A stored pending clip and the id it got.

@@ -219,16 +219,35 @@ auto ClipStore::InPayloadSavepoint(Write write) {
   }
 }
 
+qint64 ClipStore::AddPayloadRow(const QByteArray& payload, qint64 clip_id) {
+  RunPayloadStatement("INSERT INTO Blobs (ITEM, CLIPID) VALUES (?,?)",
+                      {SqlValue::ZeroBlob(payload.size()), clip_id});
+  const qint64 row_id = sqlite3_last_insert_rowid(PayloadConnection());
+  if (!payload.isEmpty()) WriteBlob(row_id, payload);
+  return row_id;
+}
+
+qint64 ClipStore::InsertClipWithPayload(SqlText insert_row,
+                                        std::initializer_list<SqlValue> row_params,
+                                        const QByteArray& payload) {
+  // The row goes in on the payload connection, in the payload's savepoint: a
+  // row committed on its own would stay behind as an empty clip if the
+  // payload write then failed or the process was killed during it.
+  const qint64 clip_id = InPayloadSavepoint([&] {
+    RunPayloadStatement(insert_row, row_params);
+    const qint64 id = sqlite3_last_insert_rowid(PayloadConnection());
+    AddPayloadRow(payload, id);
+    return id;
+  });
+  // Callers ask the statement connection for the id of what they just added.
+  sqlite3_set_last_insert_rowid(statement_db_, clip_id);
+  return clip_id;
+}
+
 qint64 ClipStore::StoreClipPayload(const QByteArray& payload, qint64 clip_id) {
   // The reserved row and its content commit together: a failure while
   // writing must not leave a clip whose payload is all zero bytes.
-  return InPayloadSavepoint([&] {
-    RunPayloadStatement("INSERT INTO Blobs (ITEM, CLIPID) VALUES (?,?)",
-                        {SqlValue::ZeroBlob(payload.size()), clip_id});
-    const qint64 row_id = sqlite3_last_insert_rowid(PayloadConnection());
-    if (!payload.isEmpty()) WriteBlob(row_id, payload);
-    return row_id;
-  });
+  return InPayloadSavepoint([&] { return AddPayloadRow(payload, clip_id); });
 }
 
 qint64 ClipStore::ReplaceClipPayload(const QByteArray& payload, qint64 clip_id) {
@@ -236,7 +255,16 @@ qint64 ClipStore::ReplaceClipPayload(const QByteArray& payload, qint64 clip_id) 
   // up without content because the write failed.
   return InPayloadSavepoint([&] {
     RunPayloadStatement("DELETE FROM BLOBS WHERE CLIPID=?", {clip_id});
-    return StoreClipPayload(payload, clip_id);
+    return AddPayloadRow(payload, clip_id);
+  });
+}
+
+qint64 ClipStore::ReplaceClipPayload(const QByteArray& payload, qint64 clip_id, SqlText update_row,
+                                     std::initializer_list<SqlValue> row_params) {
+  return InPayloadSavepoint([&] {
+    const qint64 row_id = ReplaceClipPayload(payload, clip_id);
+    RunPayloadStatement(update_row, row_params);
+    return row_id;
   });
 }
 
