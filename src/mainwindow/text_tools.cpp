@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTextCursor>
+#include <array>
+#include <utility>
 
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/commands.h"
@@ -50,13 +52,17 @@ void TextTools::ConnectCommands() {
   const CommandSet& commands = s_.commands;
   commands.OnTriggered({C::Format1, C::ReformatClip1, C::tbReformat}, this,
                        [this] { Format1Click(); });
-  const std::pair<std::initializer_list<Command>, CaseChange> cases[] = {
+  // The menu item and the pop-up item of each change. Arrays, not
+  // initializer lists: a list's elements would not outlive this declaration.
+  const std::pair<std::array<Command, 2>, CaseChange> cases[] = {
       {{C::UpperCase1, C::UpperCase2}, CaseChange::kUpper},
       {{C::LowerCase1, C::LowerCase2}, CaseChange::kLower},
       {{C::MixedCase1, C::MixedCase2}, CaseChange::kMixed},
       {{C::ToggleCase1, C::ToggleCase2}, CaseChange::kToggle}};
   for (const auto& [ids, change] : cases) {
-    commands.OnTriggered(ids, this, [this, change = change] { ChangeCase(change); });
+    for (const Command id : ids) {
+      commands.OnTriggered(id, this, [this, change = change] { ChangeCase(change); });
+    }
   }
   commands.OnTriggered(C::mnuFindInClip, this, [this] { mnuFindInClipClick(); });
   commands.OnTriggered(C::mnuReplace, this, [this] { mnuReplaceClick(); });

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
-#include <csignal>
 
 #include "e2e/desktop_session.h"
 #include "e2e/foreign_window.h"
@@ -29,7 +28,7 @@ class CaptureTest : public testing::Test {
       owner->waitForFinished(2000);
     }
     if (program_ && program_->state() != QProcess::NotRunning) {
-      kill(static_cast<pid_t>(program_->processId()), SIGTERM);
+      DesktopSession::SendSigterm(*program_);
       program_->waitForFinished(10000);
     }
   }
@@ -173,7 +172,7 @@ TEST_F(CaptureTest, EveryKindOfCopyIsStoredWithItsOrigin) {
 TEST_F(CaptureTest, CaptureSwitchedOffStoresNothing) {
   // The switch as the menu leaves it for the next start.
   StartProgram();
-  kill(static_cast<pid_t>(program_->processId()), SIGTERM);
+  DesktopSession::SendSigterm(*program_);
   ASSERT_TRUE(program_->waitForFinished(10000));
   session_.Run("sqlite3",
                {session_.DatabasePath(), "UPDATE SETTINGS SET VALUE='1' WHERE NAME='CaptureOff'"});

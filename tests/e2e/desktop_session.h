@@ -42,6 +42,11 @@ class DesktopSession {
   // One value of the SETTINGS table, read with the sqlite3 tool.
   QString Setting(const QString& name) const;
 
+  // Sends SIGTERM to `process` while it runs; nothing once it has ended:
+  // its id is 0 then, and kill() with 0 would reach the whole process group,
+  // the test runner included.
+  static void SendSigterm(const QProcess& process);
+
   // Polls `condition` until it holds or the time is up.
   static bool WaitFor(const std::function<bool()>& condition,
                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
