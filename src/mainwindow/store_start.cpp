@@ -19,7 +19,7 @@ StoreStart::StoreStart(StoreStartServices services, QObject* parent)
 }
 
 QString StoreStart::FilePath() const {
-  return QDir(s_.session.data_folder).filePath("scrapwell.db3");
+  return QDir(s_.session.data_folder).filePath(kDatabaseFileName);
 }
 
 StoreStart::Attempt StoreStart::TryOpen(QString* error) {

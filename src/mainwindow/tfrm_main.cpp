@@ -268,7 +268,7 @@ void TfrmMain::StartWithStore() {
   }
   SetSplashProgress(10);
   PurgeClips(*session_.store, QDateTime::currentDateTime());
-  LoadCategoryTree();
+  category_pane_->LoadCategoryTree();
   // Capture starts after the category tree is loaded, so that new clips find
   // their category, and before anything else can write the clipboard.
   capture_commands_->Start(capture_platform_, registry_);
@@ -325,8 +325,6 @@ void TfrmMain::FormShow() {
   if (!category_pane_->SelectDefaultCategory()) clip_list_->FillClipList();
   clip_list_->ShowFirstClip();
 }
-
-void TfrmMain::LoadCategoryTree() { category_pane_->LoadCategoryTree(); }
 
 qint64 TfrmMain::CurrentCategoryId() const { return category_pane_->CurrentCategoryId(); }
 
@@ -401,7 +399,7 @@ void TfrmMain::Refresh1Click() {
   if (!session_.store) return;
   BusyWindow busy(this);
   category_pane_->SaveCategoryTree();
-  LoadCategoryTree();
+  category_pane_->LoadCategoryTree();
   FormShow();
 }
 

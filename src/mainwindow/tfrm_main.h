@@ -169,7 +169,6 @@ class TfrmMain : public QMainWindow {
   void ConnectCommands();
   void ApplySettingsToControls();
   void SetSplashProgress(int percent);
-  void LoadCategoryTree();
   void ShowCapturedClip(const CaptureOutcome& outcome);
 
   ClipSession& session_;

@@ -6,6 +6,9 @@
 namespace scrapwell {
 
 class ClipStore;
+
+// The clip database's file name in the data folder.
+inline constexpr char kDatabaseFileName[] = "scrapwell.db3";
 class StoreError;
 
 // What an error met while opening the clip store means for the user.

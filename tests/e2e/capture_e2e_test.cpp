@@ -95,13 +95,8 @@ class CaptureTest : public testing::Test {
 
   // Our owner tool offers several targets at once, as a browser does.
   QProcess* Own(const QStringList& arguments) {
-    owners_.push_back(std::make_unique<QProcess>());
+    owners_.push_back(session_.StartClient(OwnerTool(), arguments));
     QProcess* owner = owners_.back().get();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", session_.display());
-    owner->setProcessEnvironment(environment);
-    owner->start(OwnerTool(), arguments);
-    owner->waitForStarted(5000);
     owner->waitForReadyRead(5000);
     return owner;
   }

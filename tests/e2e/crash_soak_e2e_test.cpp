@@ -139,12 +139,8 @@ class CrashSoakTest : public testing::Test {
   }
 
   QProcess* Own(const QStringList& arguments) {
-    owners_.push_back(std::make_unique<QProcess>());
+    owners_.push_back(session_.StartClient(CLIPBOARD_OWNER_TOOL, arguments));
     QProcess* owner = owners_.back().get();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", session_.display());
-    owner->setProcessEnvironment(environment);
-    owner->start(CLIPBOARD_OWNER_TOOL, arguments);
     EXPECT_TRUE(owner->waitForStarted(5000));
     return owner;
   }

@@ -36,6 +36,12 @@ class DesktopSession {
 
   // Starts the program (the real binary) inside the session.
   std::unique_ptr<QProcess> StartProgram(const QStringList& arguments = {}) const;
+  // Starts another X11 client inside the session (a clipboard owner, say);
+  // it is stopped with the session.
+  std::unique_ptr<QProcess> StartClient(const QString& program,
+                                        const QStringList& arguments) const {
+    return Launch(program, arguments);
+  }
   // Runs a helper tool inside the session and returns its standard output
   // (trimmed); empty on failure.
   QString Run(const QString& program, const QStringList& arguments) const;
