@@ -4,11 +4,12 @@
 #   scripts/build.sh [build type] [cmake option ...]
 #
 # Options after the build type go to the configure step, for example
-# -DSCRAPWELL_WARNINGS_AS_ERRORS=ON.
+# -DSCRAPWELL_WARNINGS_AS_ERRORS=ON. SCRAPWELL_BUILD_DIR names another build
+# folder (the sanitized test build is build/asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_TYPE="${1:-Release}"
 shift || true
-BUILD_DIR="build/${BUILD_TYPE,,}"
+BUILD_DIR="${SCRAPWELL_BUILD_DIR:-build/${BUILD_TYPE,,}}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "$@" >/dev/null
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"

@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless.
+# Installs what is missing, builds everything into build/asan with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test there
+# headless: unit, gui and e2e, the layer check, and the fuzz targets
+# (fuzz/run.sh: every kept input, then 30 s of fuzzing per target).
+#
+#   scripts/test.sh [ctest option ...]      for example -L unit, -LE fuzz
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # Warnings fail the test build; the check runs here and in CI, not on the
-# user's machine.
-scripts/build.sh Debug -DSCRAPWELL_WARNINGS_AS_ERRORS=ON
+# user's machine. One sanitized Debug build serves every test, the e2e ones
+# included (a second, plain build would cost more than the sanitizers slow
+# the tests down).
+SCRAPWELL_BUILD_DIR=build/asan scripts/build.sh Debug -DSCRAPWELL_WARNINGS_AS_ERRORS=ON \
+  -DSCRAPWELL_SANITIZE=ON -DSCRAPWELL_FUZZ_SECONDS=30
 export QT_QPA_PLATFORM=offscreen
-cd build/debug
+# A finding ends the test with its stack; the program under test in the e2e
+# tests inherits these. Leaks inside system libraries are suppressed one by
+# one, with the reason, in scripts/lsan.supp.
+export ASAN_OPTIONS=halt_on_error=1:print_stacktrace=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+cd build/asan
 ctest --output-on-failure --timeout 300 "$@"

@@ -151,7 +151,7 @@ void BM_ReadClipRows100k(benchmark::State& state) {
   Window w;
   size_t rows = 0;
   for (auto _ : state) {
-    rows = ReadClipRows(*w.window.store(), TemplateStore().big_id, false).size();
+    rows = ReadClipRows(*w.window.store(), TemplateStore().big_id, false).rows.size();
   }
   state.counters["rows"] = rows;
 }

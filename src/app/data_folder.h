@@ -3,12 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "store/store_file.h"
+
 namespace scrapwell {
 
 class Registry;
 class Shell;
-
-inline constexpr char kDatabaseFileName[] = "scrapwell.db3";
 
 // Chooses where the clip database and the program's other files live:
 //  1. a "scrapwell.db3" beside the executable makes the program portable;

@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <QtDebug>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -75,9 +78,29 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // Installed before start-up, so a termination request that arrives while
-  // the program starts still closes it properly once the window exists.
+  // Connected before start-up can show any box: a termination request that
+  // arrives while the program starts (an error box open, say) ends the
+  // start-up, and the program closes properly once the window exists.
   TerminationSignals termination;
+  TfrmMain* running_window = nullptr;
+  bool terminate_when_started = false;
+  // Nobody is there any more to answer what start-up still has to ask or
+  // say: its boxes are closed (a question closed is a "No") as they come.
+  QTimer close_start_up_boxes;
+  close_start_up_boxes.setInterval(50);
+  QObject::connect(&close_start_up_boxes, &QTimer::timeout, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  });
+  QObject::connect(&termination, &TerminationSignals::TerminationRequested, &app, [&] {
+    if (running_window) {
+      running_window->close();
+      return;
+    }
+    terminate_when_started = true;
+    SetErrorReporter([](const QString& message) { qWarning().noquote() << message; });
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    close_start_up_boxes.start();
+  });
   QApplication::setWindowIcon(ProgramIcon());
   DesktopShell shell;
   // The "Run" value that starts the program with the session is the desktop's
@@ -115,8 +138,12 @@ int main(int argc, char** argv) {
                    Qt::QueuedConnection);
   QObject::connect(&instance, &SingleInstance::ActivationRequested, window.get(),
                    &TfrmMain::OnActivateMessage);
-  QObject::connect(&termination, &TerminationSignals::TerminationRequested, window.get(),
-                   &QWidget::close);
+  running_window = window.get();
+  close_start_up_boxes.stop();
+  if (terminate_when_started) {
+    window->close();
+    return 0;
+  }
   QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(), &QWidget::close);
 
   window->show();

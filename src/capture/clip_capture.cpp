@@ -6,6 +6,7 @@
 #include "capture/browser_poll.h"
 #include "capture/capture_state.h"
 #include "capture/html_format.h"
+#include "clips/pending_clips.h"
 #include "picture/image_cache.h"
 #include "platform/clipboard.h"
 #include "platform/internet_explorer_title.h"
@@ -15,6 +16,8 @@
 #include "richtext/rtf_reader.h"
 #include "store/clip_records.h"
 #include "store/settings.h"
+#include "store/store_error.h"
+#include "store/store_file.h"
 
 namespace scrapwell {
 namespace {
@@ -233,12 +236,30 @@ class Capture {
     NewClip clip{name_, size_,  verdict.ask_for_comments, comments, verdict.category_id, url_,
                  type,  window_};
     const QDateTime time = s_.now ? s_.now() : QDateTime::currentDateTime();
-    outcome_.added = AddClip(s_.store, s_.edit_cache, s_.image_cache, clip, s_.state.append_mode,
-                             s_.ask_comments, time);
+    // Behind copies that wait for a lock, a copy waits too: they are stored
+    // in the order they were made.
+    if (s_.pending && !s_.pending->empty()) return Queue(clip, time);
+    try {
+      outcome_.added = AddClip(s_.store, s_.edit_cache, s_.image_cache, clip, s_.state.append_mode,
+                               s_.ask_comments, time);
+    } catch (const StoreError& error) {
+      if (!s_.pending || !IsLockError(error)) throw;
+      return Queue(clip, time);
+    }
     outcome_.stored = true;
     outcome_.clip = clip;
     outcome_.time = time;
     if (s_.settings.PlayWav == "1") s_.sound.PlayFile(s_.settings.WavFile);
+  }
+
+  // Keeps the copy for later. It is stored as a clip of its own (append
+  // mode and the comments prompt do not apply to a copy stored later).
+  void Queue(const NewClip& clip, const QDateTime& time) {
+    const bool kept = s_.pending->Add(PendingClipOf(clip, s_.edit_cache, s_.image_cache, time));
+    outcome_.queued = kept;
+    outcome_.refused = !kept;
+    outcome_.clip = clip;
+    outcome_.time = time;
   }
 
   CaptureServices& s_;

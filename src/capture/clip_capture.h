@@ -15,6 +15,7 @@ class Clipboard;
 class ClipStore;
 class EditCache;
 class ImageCache;
+class PendingClips;
 class Registry;
 class Sound;
 class WindowSystem;
@@ -47,6 +48,9 @@ struct CaptureServices {
   // Pastes the clipboard into the window with this exact title; may be empty.
   std::function<void(const QString& title)> paste_into_window{};
   std::function<QDateTime()> now{};
+  // Copies wait here, in order, while another program holds a lock on the
+  // store; may be null (a lock is then an error like any other).
+  PendingClips* pending = nullptr;
 };
 
 // The change the hook hands over.
@@ -61,6 +65,10 @@ struct CaptureRequest {
 // What became of a change.
 struct CaptureOutcome {
   bool stored = false;
+  // Not stored yet: the store is locked and the copy waits in `pending`.
+  bool queued = false;
+  // The store is locked and the waiting queue is full: the copy is not kept.
+  bool refused = false;
   AddedClip added;
   NewClip clip;
   QDateTime time;

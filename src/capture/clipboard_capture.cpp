@@ -6,6 +6,7 @@
 #include "platform/clipboard.h"
 #include "platform/internet_explorer_title.h"
 #include "platform/sound.h"
+#include "store/error_guard.h"
 #include "store/settings.h"
 
 namespace scrapwell {
@@ -27,6 +28,7 @@ ClipboardCapture::ClipboardCapture(const CapturePlatform& platform, Window windo
   services.capture = [this](const CaptureRequest& request) { CaptureChange(request); };
   services.process_events = window_.process_events;
   services.after_capture = window_.after_capture;
+  services.change_handled = window_.change_handled;
   hook_ = std::make_unique<ClipboardHook>(std::move(services));
 }
 
@@ -37,14 +39,20 @@ NotificationMode ClipboardCapture::Start() {
   const NotificationMode mode = hook_->Start();
   // Connected after any earlier tick handler (the FlashPaste tracking), so the
   // poll runs last in each tick.
-  QObject::connect(&window_.timer, &QTimer::timeout, hook_.get(), [this] {
+  QObject::connect(&window_.timer, &QTimer::timeout, hook_.get(), Guarded([this] {
+    StoreWaitingCopies();
     const WindowId main_window = window_.main_window ? window_.main_window() : 0;
     poll_->Tick(main_window, window_.settings.AltIE);
-  });
+  }));
   return mode;
 }
 
-void ClipboardCapture::Stop() { hook_->Stop(); }
+void ClipboardCapture::Stop() {
+  hook_->Stop();
+  // A last try, waiting as long as any write may, for copies that still
+  // wait for another program's lock.
+  if (!pending_.empty()) pending_.WriteWaiting(window_.store);
+}
 
 void ClipboardCapture::Reconnect() { hook_->Reconnect(); }
 
@@ -70,8 +78,38 @@ void ClipboardCapture::CaptureChange(const CaptureRequest& request) {
   services.ask_comments = window_.ask_comments;
   services.embedded_browser_address = window_.embedded_browser_address;
   services.now = [] { return QDateTime::currentDateTime(); };
+  services.pending = &pending_;
   const CaptureOutcome outcome = CaptureClip(services, request);
   if (outcome.stored && window_.stored) window_.stored(outcome);
+  if (outcome.queued || outcome.refused) UpdateNotice();
+}
+
+void ClipboardCapture::StoreWaitingCopies() {
+  if (pending_.empty() || !window_.store.WritableNow()) return;
+  for (const WrittenClip& written : pending_.WriteWaiting(window_.store)) {
+    CaptureOutcome outcome;
+    outcome.stored = true;
+    outcome.added = {written.clip_id, /*inserted=*/true};
+    outcome.clip = written.clip;
+    if (window_.stored) window_.stored(outcome);
+  }
+  UpdateNotice();
+}
+
+void ClipboardCapture::UpdateNotice() {
+  if (!window_.notice) return;
+  if (pending_.empty()) {
+    window_.notice(QString());
+    return;
+  }
+  QString note = QString(
+                     "The clip database is in use by another program: %1 copies wait and are "
+                     "stored when it is free.")
+                     .arg(pending_.size());
+  if (pending_.refused() > 0) {
+    note += QString(" %1 copies could not be kept.").arg(pending_.refused());
+  }
+  window_.notice(note);
 }
 
 }  // namespace scrapwell

@@ -6,6 +6,7 @@
 #include "capture/browser_poll.h"
 #include "capture/clip_capture.h"
 #include "capture/clipboard_hook.h"
+#include "clips/pending_clips.h"
 
 class QTimer;
 
@@ -55,6 +56,11 @@ class ClipboardCapture {
     std::function<void()> process_events{};
     // A change was captured, whether it was stored or not.
     std::function<void()> after_capture{};
+    // The handling of a change has ended (see ClipboardHook).
+    std::function<void()> change_handled{};
+    // A lasting note for the user (copies waiting for a locked store); an
+    // empty text clears it.
+    std::function<void(const QString&)> notice{};
   };
 
   ClipboardCapture(const CapturePlatform& platform, Window window);
@@ -65,21 +71,29 @@ class ClipboardCapture {
   // setting holds from the next capture on). Returns the mode, so the window
   // can offer reconnecting to the chain only where there is one.
   NotificationMode Start();
-  // Leaves the clipboard (the viewer chain, where there is one).
+  // Leaves the clipboard (the viewer chain, where there is one) and makes a
+  // last attempt to store copies that wait for a lock. Raises store errors.
   void Stop();
   // The "Reconnect to Clipboard Chain" command.
   void Reconnect();
 
   ClipboardHook& hook() { return *hook_; }
   BrowserPoll& browser_poll() { return *poll_; }
+  // Copies waiting for another program's lock on the store to end.
+  const PendingClips& pending() const { return pending_; }
+  // Stores the waiting copies once the store can be written (each tick of
+  // the window's timer asks, without waiting).
+  void StoreWaitingCopies();
 
  private:
   void CaptureChange(const CaptureRequest& request);
+  void UpdateNotice();
 
   CapturePlatform platform_;
   Window window_;
   std::unique_ptr<BrowserPoll> poll_;
   std::unique_ptr<ClipboardHook> hook_;
+  PendingClips pending_;
 };
 
 }  // namespace scrapwell

@@ -78,6 +78,7 @@ void ClipboardHook::OnChangeCbChain(WindowId removed, WindowId successor) {
 
 void ClipboardHook::HandleChange() {
   passed_on_ = false;
+  handling_change_ = true;
   ++s_.state.copy_counter;
   s_.timer.stop();
 
@@ -91,6 +92,8 @@ void ClipboardHook::HandleChange() {
       hook.s_.timer.start();
       hook.s_.state.self_write = false;
       hook.s_.state.screen_capture = false;
+      hook.handling_change_ = false;
+      if (hook.s_.change_handled) hook.s_.change_handled();
     }
   } finish{*this};
 

@@ -46,6 +46,9 @@ class ClipboardHook : public QObject {
     std::function<void()> process_events{};
     // A change was captured (stored or not); the window shows its clip anew.
     std::function<void()> after_capture{};
+    // The handling of a change has ended, whatever became of it. Runs last,
+    // when the hook no longer touches anything; the program may close then.
+    std::function<void()> change_handled{};
   };
 
   explicit ClipboardHook(Services services, QObject* parent = nullptr);
@@ -62,6 +65,9 @@ class ClipboardHook : public QObject {
   void PassOn();
 
   NotificationMode mode() const { return mode_; }
+  // True while a change is being handled (a capture may let waiting events
+  // run in between, and must not have the store closed under it).
+  bool handling_change() const { return handling_change_; }
   WindowId next_viewer() const { return next_viewer_; }
 
  private:
@@ -76,6 +82,7 @@ class ClipboardHook : public QObject {
   WindowId next_viewer_ = 0;
   std::uint32_t last_sequence_ = 0;
   bool passed_on_ = false;
+  bool handling_change_ = false;
 };
 
 // The capture switch: both menu items show `on`, and the "CaptureOff" setting

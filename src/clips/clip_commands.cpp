@@ -13,13 +13,6 @@ bool IsTextLike(const QString& type) {
          type == QLatin1String(kClipTypeDropFiles);
 }
 
-QByteArray PayloadOf(const QString& type, const EditCache& edit_cache,
-                     const ImageCache& image_cache) {
-  if (IsTextLike(type)) return edit_cache.StreamOut();
-  if (type == QLatin1String(kClipTypeMetafile)) return image_cache.SaveMetafile();
-  return image_cache.SaveBitmap();
-}
-
 // The newest text clip of the category, into which append mode adds.
 std::optional<qint64> AppendTarget(const ClipStore& store, qint64 category_id) {
   const std::optional<ClipRef> newest = NewestClipInCategory(store, category_id);
@@ -35,12 +28,17 @@ void AppendText(ClipStore& store, EditCache& edit_cache, qint64 clip_id) {
   const QString new_text = edit_cache.PlainText();
   edit_cache.Load(store.LoadClipPayload(clip_id));
   edit_cache.SetText(edit_cache.PlainText() + QLatin1String("\r\n") + new_text);
-  const QByteArray payload = edit_cache.StreamOut();
-  store.ReplaceClipPayload(payload, clip_id);
-  SetClipSize(store, clip_id, payload.size());
+  ReplaceClipPayloadAndSize(store, clip_id, edit_cache.StreamOut());
 }
 
 }  // namespace
+
+QByteArray ClipPayloadOf(const QString& type, const EditCache& edit_cache,
+                         const ImageCache& image_cache) {
+  if (IsTextLike(type)) return edit_cache.StreamOut();
+  if (type == QLatin1String(kClipTypeMetafile)) return image_cache.SaveMetafile();
+  return image_cache.SaveBitmap();
+}
 
 AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& image_cache,
                   const NewClip& clip, bool append_mode, const CommentsPrompt& ask_comments,
@@ -54,10 +52,12 @@ AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& ima
     AppendText(store, edit_cache, *target);
     added.clip_id = *target;
   } else {
+    // The given comments go in with the clip: a crash right after the insert
+    // must not keep the clip without them.
     ClipRecord record{
         clip.category_id, clip.name, clip.size, ClipDateText(now, UserLongTimeFormat()),
-        clip.window,      clip.type, clip.url};
-    added.clip_id = InsertClip(store, record, PayloadOf(type, edit_cache, image_cache));
+        clip.window,      clip.type, clip.url,  clip.comments};
+    added.clip_id = InsertClip(store, record, ClipPayloadOf(type, edit_cache, image_cache));
     added.inserted = true;
   }
 
@@ -65,7 +65,7 @@ AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& ima
   if (clip.ask_for_comments && ask_comments) lines = ask_comments();
   if (lines) {
     SetClipNotes(store, added.clip_id, lines->join(QLatin1String("\r\n")));
-  } else if (!clip.comments.isEmpty()) {
+  } else if (!clip.comments.isEmpty() && !added.inserted) {
     SetClipNotes(store, added.clip_id, clip.comments);
   }
   return added;

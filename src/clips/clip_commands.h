@@ -31,6 +31,11 @@ struct NewClip {
 // waits: its lines when closed with OK, nullopt otherwise.
 using CommentsPrompt = std::function<std::optional<QStringList>()>;
 
+// The payload a clip of `type` gets from the buffers: the text buffer's
+// stream for text-like types, else the picture.
+QByteArray ClipPayloadOf(const QString& type, const EditCache& edit_cache,
+                         const ImageCache& image_cache);
+
 struct AddedClip {
   qint64 clip_id = 0;
   bool inserted = false;  // false: the text was appended to an existing clip

@@ -37,6 +37,8 @@ void CaptureCommands::Start(const CapturePlatform* platform, const Registry* reg
     window.default_cat_id = [this] { return s_.session.categories.default_cat_id.toLongLong(); };
     window.stored = [this](const CaptureOutcome& outcome) { emit ClipStored(outcome); };
     window.after_capture = [this] { emit ChangeCaptured(); };
+    window.change_handled = [this] { emit ChangeHandled(); };
+    window.notice = [this](const QString& text) { emit Notice(text); };
     window.process_events = [] { QCoreApplication::processEvents(); };
     capture_ = std::make_unique<ClipboardCapture>(*platform, std::move(window));
     chain = capture_->Start() == NotificationMode::kChain;
@@ -47,12 +49,16 @@ void CaptureCommands::Start(const CapturePlatform* platform, const Registry* reg
   s_.commands[Command::ReconnectSeparator1].setVisible(chain);
 }
 
+bool CaptureCommands::Capturing() const { return capture_ && capture_->hook().handling_change(); }
+
 void CaptureCommands::Stop() {
-  if (capture_) capture_->Stop();
-  capture_.reset();
+  // Gone at the end of this, also when its last write fails.
+  const std::unique_ptr<ClipboardCapture> capture = std::move(capture_);
+  if (capture) capture->Stop();
 }
 
 void CaptureCommands::mnuCapOnClick() {
+  if (!s_.session.store) return;
   SetCaptureSwitch(s_.capture_state, *s_.session.store, !s_.capture_state.capture_on);
   // (the tray menu's "popCapOn" shows the same switch: with the tray)
   s_.commands.SetChecked(Command::mnuCapOn, s_.capture_state.capture_on);

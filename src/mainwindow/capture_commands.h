@@ -45,6 +45,8 @@ class CaptureCommands : public QObject {
   void Stop();
   // The running capture; null before Start and after Stop.
   ClipboardCapture* capture() { return capture_.get(); }
+  // True while a clipboard change is being handled.
+  bool Capturing() const;
 
   void mnuCapOnClick();
   void mnuAppendClick();
@@ -55,6 +57,10 @@ class CaptureCommands : public QObject {
   void ClipStored(const CaptureOutcome& outcome);
   // A change was captured, stored or not.
   void ChangeCaptured();
+  // The handling of a change has ended.
+  void ChangeHandled();
+  // A lasting note for the status bar; empty text clears it.
+  void Notice(const QString& text);
 
  private:
   CaptureCommandsServices s_;

@@ -74,6 +74,7 @@ void CategoryPane::StoreWelcomeClip() {
 }
 
 void CategoryPane::SetasDefault1Click() {
+  if (!s_.session.store) return;
   CategoryState& categories = s_.session.categories;
   const qint64 id = CurrentCategoryId();
   const qint64 old_default = categories.default_cat_id.toLongLong();

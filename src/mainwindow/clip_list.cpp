@@ -39,6 +39,7 @@ namespace {
 // Dragged rows carry their clip ids, one decimal id per line.
 constexpr char kClipIdsMimeType[] = "application/x-scrapwell-clip-ids";
 constexpr int kStatusPanel = 2;
+constexpr int kMessagePanel = 0;
 
 // Colours are stored as 0x00BBGGRR.
 QColor ColorFromSetting(int value) {
@@ -121,10 +122,15 @@ void ClipList::FillClipList() {
   const bool hotkey_only = s_.commands.IsChecked(Command::mnuHKs);
   const Settings& settings = s_.session.settings;
   model_->SetLinkColor(settings.LinksShown() ? ColorFromSetting(settings.URLColor) : QColor());
-  model_->SetRows(store ? ReadClipRows(*store, category_id, hotkey_only) : std::vector<ClipRow>{});
+  ClipRowsRead read = store ? ReadClipRows(*store, category_id, hotkey_only) : ClipRowsRead{};
+  model_->SetRows(std::move(read.rows));
   view_->setColumnHidden(kClipIdColumn, true);
   category_name_ = store ? CategoryName(*store, category_id) : QString();
   UpdateStatusText();
+  // A read that failed would otherwise pass for an empty (or short) category.
+  if (!read.error.isEmpty()) {
+    emit StatusText(kMessagePanel, "The clip list could not be read: " + read.error);
+  }
   // The old selection went with the old rows.
   lstDetailsChange();
 }
@@ -395,7 +401,7 @@ void ClipList::LaunchURL(const QString& address) {
   // back to the user's browser like 0.
   const QUrl url = WebAddressUrl(address);
   if (!url.isValid()) {
-    emit StatusText(0, "Not a web address: " + address.trimmed());
+    emit StatusText(kMessagePanel, "Not a web address: " + address.trimmed());
     return;
   }
   if (s_.open_address) s_.open_address(url);

@@ -51,7 +51,8 @@ class ClipList : public QObject {
   ClipListModel& model() { return *model_; }
 
   // Reloads the rows for the category of the selected tree node (the first
-  // node when none is selected) and sets the status text.
+  // node when none is selected) and sets the status text. A read that fails
+  // is reported once on status panel 0, with the rows read before it listed.
   void FillClipList();
   // Removes every row (the Trash was emptied while shown, say).
   void Clear();
@@ -97,7 +98,8 @@ class ClipList : public QObject {
   // The viewer shows `clip_id` (0: no clip). `keep_tab`: the tab the user
   // was reading stays in front.
   void ShowClipRequested(qint64 clip_id, bool keep_tab);
-  // Text for status panel `panel` (2: category and count; 0: notes).
+  // Text for status panel `panel` (2: category and count; 0: notes and
+  // messages).
   void StatusText(int panel, const QString& text);
   // Deleting moved clips into the Trash (true) or emptied the shown Trash.
   void TrashHoldsClips(bool holds_clips);

@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
@@ -35,13 +34,14 @@
 #include "mainwindow/clip_viewer.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/status_panels.h"
+#include "mainwindow/store_start.h"
 #include "mainwindow/text_tools.h"
 #include "mainwindow/theme_icon.h"
 #include "mainwindow/window_layout.h"
 #include "platform/shell.h"
 #include "store/clip_records.h"
 #include "store/purge.h"
-#include "store/schema.h"
 
 namespace scrapwell {
 namespace {
@@ -80,7 +80,8 @@ TfrmMain::TfrmMain(ClipSession& session, QWidget* parent) : QMainWindow(parent),
   BuildMainMenu(*this, *commands_);
   ToolBar1 = BuildMainToolBar(*this, *commands_);
   BuildPanes();
-  BuildStatusBar();
+  StatusBar1 = statusBar();
+  status_panels_ = new StatusPanels(StatusBar1, kDefaultStatusText);
   CatPop = BuildCategoryPopup(*this, *commands_);
   DetPop = BuildClipListPopup(*this, *commands_);
   ViewerPop = BuildViewerPopup(*this, *commands_);
@@ -152,23 +153,6 @@ void TfrmMain::BuildPanes() {
   setCentralWidget(Splitter1);
 }
 
-void TfrmMain::BuildStatusBar() {
-  StatusBar1 = statusBar();
-  StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setSizeGripEnabled(true);
-  const int widths[] = {200, 200, 322};
-  for (int i = 0; i < 3; ++i) {
-    auto* panel = new QLabel(StatusBar1);
-    panel->setObjectName(QString("StatusPanel%1").arg(i + 1));
-    panel->setMinimumWidth(widths[i]);
-    panel->setFrameShape(QFrame::StyledPanel);
-    if (i == 2) panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    StatusBar1->addWidget(panel, i == 2 ? 1 : 0);
-    status_panels_.append(panel);
-  }
-  status_panels_[0]->setText(kDefaultStatusText);
-}
-
 // Each part gets the slice of services it works with, never the window.
 void TfrmMain::BuildParts() {
   const auto show_message = [this](const QString& text) { show_message_(text); };
@@ -212,6 +196,13 @@ void TfrmMain::ConnectParts() {
   connect(capture_commands_, &CaptureCommands::ClipStored, this, &TfrmMain::ShowCapturedClip);
   connect(capture_commands_, &CaptureCommands::ChangeCaptured, this,
           [this] { state_.last_shown_row = -1; });
+  connect(capture_commands_, &CaptureCommands::Notice, this,
+          [this](const QString& text) { SetStatusPanelText(0, text); });
+  connect(capture_commands_, &CaptureCommands::ChangeHandled, this, [this] {
+    // Closed from the event loop, once the capture has unwound.
+    if (close_after_capture_) QTimer::singleShot(0, this, [this] { close(); });
+    close_after_capture_ = false;
+  });
 }
 
 void TfrmMain::ConnectCommands() {
@@ -227,10 +218,10 @@ void TfrmMain::ConnectCommands() {
   connect(help_key, &QShortcut::activated, this, Guarded([this] { HelpContents1Click(); }));
 }
 
-QString TfrmMain::StatusPanelText(int panel) const { return status_panels_[panel]->text(); }
+QString TfrmMain::StatusPanelText(int panel) const { return status_panels_->Text(panel); }
 
 void TfrmMain::SetStatusPanelText(int panel, const QString& text) {
-  status_panels_[panel]->setText(text);
+  status_panels_->SetText(panel, text);
 }
 
 void TfrmMain::SetSplashProgress(int percent) {
@@ -244,17 +235,29 @@ void TfrmMain::FormCreate(const StartupServices& services) {
   shell_ = services.shell;
   protection_ = services.protection;
   splash_progress_ = services.splash_progress;
+  capture_platform_ = services.capture_platform;
+  help_file_ = services.help_file;
 
   session_.data_folder = services.resolve_data_folder();
   // The web browser tab: not available, so the viewer keeps "Clip" and
   // "Comments" and every browser step below is skipped.
   state_.browser_available = false;
+  // A store that is locked is waited for; a damaged one is never written.
+  // The window opens either way, and the steps that need the store follow
+  // when it opens.
+  store_start_ = new StoreStart({session_, services.upgrade_progress, ask_yes_no_,
+                                 [this](const QString& note) { SetStatusPanelText(0, note); }},
+                                this);
+  connect(store_start_, &StoreStart::Opened, this, [this] {
+    StartWithStore();
+    FormShow();
+  });
+  if (store_start_->Open()) StartWithStore();
+}
+
+void TfrmMain::StartWithStore() {
   // The payload connection opens itself at its first statement.
-  session_.store =
-      std::make_unique<ClipStore>(QDir(session_.data_folder).filePath("scrapwell.db3"));
-  CreateOrUpgradeSchema(*session_.store, services.upgrade_progress);
   LoadSettings();
-  help_file_ = services.help_file;
   // A Qt window is not mapped before show(), so it need not be parked off
   // screen while the layout is applied.
   // (tray icon hidden until the first activation: with the tray)
@@ -265,10 +268,10 @@ void TfrmMain::FormCreate(const StartupServices& services) {
   }
   SetSplashProgress(10);
   PurgeClips(*session_.store, QDateTime::currentDateTime());
-  LoadCategoryTree();
+  category_pane_->LoadCategoryTree();
   // Capture starts after the category tree is loaded, so that new clips find
   // their category, and before anything else can write the clipboard.
-  capture_commands_->Start(services.capture_platform, registry_);
+  capture_commands_->Start(capture_platform_, registry_);
   // The hint handler is event(); the activation handler is live from here on.
   message_handler_installed_ = true;
   // (per-clip hotkeys: with hotkeys)
@@ -323,13 +326,12 @@ void TfrmMain::FormShow() {
   clip_list_->ShowFirstClip();
 }
 
-void TfrmMain::LoadCategoryTree() { category_pane_->LoadCategoryTree(); }
-
 qint64 TfrmMain::CurrentCategoryId() const { return category_pane_->CurrentCategoryId(); }
 
 qint64 TfrmMain::SelectedClipId() const { return clip_list_->SelectedClipId(); }
 
 void TfrmMain::EmptyTrash1Click() {
+  if (!session_.store) return;
   const qint64 trash_id = session_.categories.trash_cat_id.toLongLong();
   if (!EmptyTrash(*session_.store, trash_id, ask_yes_no_)) return;
   if (CurrentCategoryId() == trash_id) clip_list_->Clear();
@@ -354,6 +356,7 @@ void TfrmMain::FormActivate() {
 
 void TfrmMain::FormCloseQuery() {
   message_handler_installed_ = false;
+  if (store_start_) store_start_->Stop();
   // No change is captured from here on.
   capture_commands_->Stop();
   Timer1->stop();
@@ -393,9 +396,10 @@ void TfrmMain::OnActivateMessage() {
 void TfrmMain::mnuExitClick() { close(); }
 
 void TfrmMain::Refresh1Click() {
+  if (!session_.store) return;
   BusyWindow busy(this);
   category_pane_->SaveCategoryTree();
-  LoadCategoryTree();
+  category_pane_->LoadCategoryTree();
   FormShow();
 }
 
@@ -416,20 +420,11 @@ void TfrmMain::About1Click() { QMessageBox::about(this, "About Scrapwell", About
 
 void TfrmMain::FullPane() {
   setUpdatesEnabled(false);
+  const WindowLayoutControls controls{*this, *Splitter1, *HSplit, *lstDetails};
   if (!state_.full_pane_view) {
-    remembered_tree_width_ = Splitter1->sizes().value(0);
-    remembered_list_height_ = HSplit->sizes().value(0);
-    etCategories->hide();
-    lstDetails->hide();
+    EnterFullPane(controls, *etCategories, &remembered_panes_);
   } else {
-    etCategories->show();
-    lstDetails->show();
-    Splitter1->setHandleWidth(kSplitterHandle);
-    HSplit->setHandleWidth(kSplitterHandle);
-    Splitter1->setSizes(
-        {remembered_tree_width_, qMax(1, Splitter1->width() - remembered_tree_width_)});
-    HSplit->setSizes(
-        {remembered_list_height_, qMax(1, HSplit->height() - remembered_list_height_)});
+    LeaveFullPane(controls, *etCategories, remembered_panes_);
   }
   state_.full_pane_view = !state_.full_pane_view;
   commands_->SetChecked(Command::FullPaneView1, state_.full_pane_view);
@@ -457,6 +452,14 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  // A capture may let waiting events run (a termination signal among them);
+  // the store and the capture must not go while it is under way, so the
+  // close waits for its end.
+  if (!closed_ && capture_commands_->Capturing()) {
+    event->ignore();
+    close_after_capture_ = true;
+    return;
+  }
   // Until the tray exists, the close button ends the program like "Exit".
   event->accept();
   if (closed_) return;

@@ -7,6 +7,7 @@
 
 #include "capture/capture_state.h"
 #include "mainwindow/main_state.h"
+#include "mainwindow/window_layout.h"
 
 class QLabel;
 class QMenu;
@@ -31,6 +32,8 @@ class DataProtection;
 class Registry;
 class SchemaUpgradeProgress;
 class Shell;
+class StatusPanels;
+class StoreStart;
 class TextTools;
 struct CaptureOutcome;
 struct CapturePlatform;
@@ -158,14 +161,14 @@ class TfrmMain : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The start-up steps that need the store, run once it is open.
+  void StartWithStore();
   void BuildPanes();
-  void BuildStatusBar();
   void BuildParts();
   void ConnectParts();
   void ConnectCommands();
   void ApplySettingsToControls();
   void SetSplashProgress(int percent);
-  void LoadCategoryTree();
   void ShowCapturedClip(const CaptureOutcome& outcome);
 
   ClipSession& session_;
@@ -186,14 +189,17 @@ class TfrmMain : public QMainWindow {
   TextTools* text_tools_ = nullptr;
   ClipSpelling* spelling_ = nullptr;
   CaptureCommands* capture_commands_ = nullptr;
-  QList<QLabel*> status_panels_;
+  StoreStart* store_start_ = nullptr;
+  const CapturePlatform* capture_platform_ = nullptr;
+  StatusPanels* status_panels_ = nullptr;
   // Sizes the full-pane view hides, to give back when it ends.
-  int remembered_tree_width_ = 0;
-  int remembered_list_height_ = 0;
+  PaneSizes remembered_panes_;
   // The handler for activation requests is live between start-up and close.
   bool message_handler_installed_ = false;
   bool shown_once_ = false;
   bool closed_ = false;
+  // A close was asked for while a capture ran; it follows the capture.
+  bool close_after_capture_ = false;
 };
 
 }  // namespace scrapwell

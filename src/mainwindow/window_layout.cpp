@@ -63,4 +63,23 @@ void SaveWindowLayout(const WindowLayoutControls& controls, ClipStore& store) {
   }
 }
 
+void EnterFullPane(const WindowLayoutControls& controls, QWidget& tree, PaneSizes* remembered) {
+  remembered->tree_width = controls.tree_split.sizes().value(0);
+  remembered->list_height = controls.list_split.sizes().value(0);
+  tree.hide();
+  controls.clip_list.hide();
+}
+
+void LeaveFullPane(const WindowLayoutControls& controls, QWidget& tree,
+                   const PaneSizes& remembered) {
+  tree.show();
+  controls.clip_list.show();
+  controls.tree_split.setHandleWidth(kHSplitHandle);
+  controls.list_split.setHandleWidth(kHSplitHandle);
+  controls.tree_split.setSizes(
+      {remembered.tree_width, qMax(1, controls.tree_split.width() - remembered.tree_width)});
+  controls.list_split.setSizes(
+      {remembered.list_height, qMax(1, controls.list_split.height() - remembered.list_height)});
+}
+
 }  // namespace scrapwell

@@ -1,6 +1,7 @@
 #pragma once
 
 class QMainWindow;
+class QWidget;
 class QSplitter;
 class QTreeView;
 
@@ -22,5 +23,15 @@ struct WindowLayoutControls {
 // stored values missing or not numbers give the defaults.
 void ApplyWindowLayout(const WindowLayoutControls& controls, const ClipStore& store);
 void SaveWindowLayout(const WindowLayoutControls& controls, ClipStore& store);
+
+// The full-pane view gives the whole window to the viewer: the category tree
+// and the clip list are hidden, and get their sizes back when it ends.
+struct PaneSizes {
+  int tree_width = 0;
+  int list_height = 0;
+};
+void EnterFullPane(const WindowLayoutControls& controls, QWidget& tree, PaneSizes* remembered);
+void LeaveFullPane(const WindowLayoutControls& controls, QWidget& tree,
+                   const PaneSizes& remembered);
 
 }  // namespace scrapwell

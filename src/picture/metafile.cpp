@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "picture/little_endian.h"
@@ -16,11 +17,41 @@ constexpr quint32 kEmrHeader = 1;
 constexpr quint32 kEmrEof = 14;
 constexpr quint32 kEmfSignature = 0x464D4520;  // " EMF"
 constexpr int kEmfHeaderMinSize = 88;
+// EMR_HEADER fields that point into the header record.
+constexpr int kEmfDescriptionLength = 60;  // UTF-16 characters
+constexpr int kEmfDescriptionOffset = 64;
+constexpr int kEmfPixelFormatSize = 88;  // header extension 1 (100 bytes)
+constexpr int kEmfPixelFormatOffset = 92;
+constexpr quint64 kEmfHeaderExtension1Size = 100;
+constexpr quint64 kPixelFormatDescriptorSize = 40;
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 constexpr int kPlaceableHeaderSize = 22;
 constexpr int kScreenDpi = 96;
 // Rendering beyond this many pixels per side is scaled down.
 constexpr int kMaxRenderSide = 4096;
+
+// The description and the pixel format descriptor lie inside the header
+// record, past the fields before them; the converter follows their offsets
+// with checks that let a description at the very end of the file through.
+// The sums are taken in 64 bits so that a huge offset cannot wrap around.
+bool HeaderOffsetsAreInside(const QByteArray& bytes, quint64 header_size) {
+  const quint64 description_length = LittleEndianAt<quint32>(bytes, kEmfDescriptionLength);
+  const quint64 description_offset = LittleEndianAt<quint32>(bytes, kEmfDescriptionOffset);
+  if ((description_length != 0 || description_offset != 0) &&
+      (description_offset < quint64(kEmfHeaderMinSize) ||
+       description_offset + 2 * description_length > header_size))
+    return false;
+  // The header's own fields end where its description begins; extension 1,
+  // which holds the pixel format, is there only when they reach its end.
+  const quint64 fields_end =
+      description_length != 0 ? std::min(header_size, description_offset) : header_size;
+  if (fields_end < kEmfHeaderExtension1Size) return true;
+  const quint64 pixel_format_size = LittleEndianAt<quint32>(bytes, kEmfPixelFormatSize);
+  const quint64 pixel_format_offset = LittleEndianAt<quint32>(bytes, kEmfPixelFormatOffset);
+  return pixel_format_size == 0 || (pixel_format_size >= kPixelFormatDescriptorSize &&
+                                    pixel_format_offset >= kEmfHeaderExtension1Size &&
+                                    pixel_format_offset + pixel_format_size <= header_size);
+}
 
 // Every record must lie inside the file and the chain must end with EMR_EOF:
 // the converter trusts record sizes, so a broken chain never reaches it.
@@ -31,6 +62,7 @@ bool IsWellFormedEmf(const QByteArray& bytes) {
     return false;
   const quint32 header_size = LittleEndianAt<quint32>(bytes, 4);
   if (header_size < kEmfHeaderMinSize || header_size > quint32(bytes.size())) return false;
+  if (!HeaderOffsetsAreInside(bytes, header_size)) return false;
   qsizetype offset = 0;
   while (offset + 8 <= bytes.size()) {
     const quint32 type = LittleEndianAt<quint32>(bytes, offset);
@@ -106,7 +138,13 @@ QImage RenderEmf(const QByteArray& bytes, QSize size) {
   options.imgHeight = size.height();
   char* svg = nullptr;
   size_t svg_length = 0;
-  QByteArray input = bytes;  // the converter takes a non-const buffer
+  // The converter takes a non-const buffer, and gets a copy without the
+  // description, which takes no part in drawing: past its first string the
+  // converter measures the rest by the whole description's length again, so
+  // that it refuses files whose first string is long.
+  QByteArray input = bytes;
+  qToLittleEndian<quint32>(0, input.data() + kEmfDescriptionLength);
+  qToLittleEndian<quint32>(0, input.data() + kEmfDescriptionOffset);
   const int ok = emf2svg(input.data(), size_t(input.size()), &svg, &svg_length, &options);
   const QByteArray document =
       (ok && svg != nullptr) ? QByteArray(svg, qsizetype(svg_length)) : QByteArray();

@@ -39,7 +39,7 @@ ClipRow RowFrom(const SqlQuery& query) {
 
 }  // namespace
 
-std::vector<ClipRow> ReadClipRows(const ClipStore& store, qint64 category_id, bool hotkey_only) {
+ClipRowsRead ReadClipRows(const ClipStore& store, qint64 category_id, bool hotkey_only) {
   SqlQuery query =
       hotkey_only ? store.Query(
                         "SELECT ROWID,Name,Size,Date,Window,Type,URL,HotkeyChars FROM CLIPDATA "
@@ -49,9 +49,10 @@ std::vector<ClipRow> ReadClipRows(const ClipStore& store, qint64 category_id, bo
                         "SELECT ROWID,Name,Size,Date,Window,Type,URL,HotkeyChars FROM CLIPDATA "
                         "WHERE CatID=? ORDER BY ROWID DESC;",
                         {category_id});
-  std::vector<ClipRow> rows;
-  while (query.Next()) rows.push_back(RowFrom(query));
-  return rows;
+  ClipRowsRead read;
+  while (query.Next()) read.rows.push_back(RowFrom(query));
+  read.error = query.error();
+  return read;
 }
 
 std::optional<ClipRow> ReadClipRow(const ClipStore& store, qint64 clip_id) {

@@ -7,13 +7,13 @@
 namespace scrapwell {
 
 qint64 InsertClip(ClipStore& store, const ClipRecord& record, const QByteArray& payload) {
-  store.ExecSQL(
-      "INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) VALUES(?,?,?,?,?,?,?);",
+  return store.InsertClipWithPayload(
+      "INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL, Notes) "
+      "VALUES(?,?,?,?,?,?,?,?);",
       {record.category_id, record.name, record.size, record.date, record.window, record.type,
-       record.url.isNull() ? QString("") : record.url});
-  const qint64 clip_id = store.LastInsertId();
-  store.StoreClipPayload(payload, clip_id);
-  return clip_id;
+       record.url.isNull() ? QString("") : record.url,
+       record.notes.isEmpty() ? SqlValue(nullptr) : SqlValue(record.notes)},
+      payload);
 }
 
 std::optional<ClipRef> NewestClipInCategory(const ClipStore& store, qint64 category_id) {
@@ -25,9 +25,13 @@ std::optional<ClipRef> NewestClipInCategory(const ClipStore& store, qint64 categ
 
 void RewriteClipRecord(ClipStore& store, qint64 clip_id, const QByteArray& payload,
                        const QString& type) {
-  store.ReplaceClipPayload(payload, clip_id);
-  store.ExecSQL("UPDATE CLIPDATA SET SIZE=?, TYPE=? WHERE ROWID=?",
-                {qint64(payload.size()), type, clip_id});
+  store.ReplaceClipPayload(payload, clip_id, "UPDATE CLIPDATA SET SIZE=?, TYPE=? WHERE ROWID=?",
+                           {qint64(payload.size()), type, clip_id});
+}
+
+void ReplaceClipPayloadAndSize(ClipStore& store, qint64 clip_id, const QByteArray& payload) {
+  store.ReplaceClipPayload(payload, clip_id, "UPDATE CLIPDATA SET SIZE=? WHERE ROWID=?",
+                           {qint64(payload.size()), clip_id});
 }
 
 QString TypeAfterEdit(const QString& type, const QString& plain_text) {
@@ -45,10 +49,6 @@ void SetClipCategory(ClipStore& store, qint64 clip_id, qint64 category_id) {
 
 void SetClipNotes(ClipStore& store, qint64 clip_id, const QString& notes) {
   store.ExecSQL("UPDATE CLIPDATA SET NOTES=? WHERE ROWID=?", {notes, clip_id});
-}
-
-void SetClipSize(ClipStore& store, qint64 clip_id, qint64 size) {
-  store.ExecSQL("UPDATE CLIPDATA SET SIZE=? WHERE ROWID=?", {size, clip_id});
 }
 
 QString ReadClipType(const ClipStore& store, qint64 clip_id) {

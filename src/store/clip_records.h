@@ -24,10 +24,12 @@ struct ClipRecord {
   QString date;
   QString window;
   QString type;
-  QString url;  // never NULL: an absent address is empty text
+  QString url;    // never NULL: an absent address is empty text
+  QString notes;  // the comments; empty leaves them NULL
 };
 
-// Inserts the record and then its payload; returns the new clip id.
+// Inserts the record and its payload as one transaction, so a failure or a
+// crash leaves the whole clip or nothing; returns the new clip id.
 qint64 InsertClip(ClipStore& store, const ClipRecord& record, const QByteArray& payload);
 
 // The newest clip (highest id) of a category and its type, if it has one.
@@ -37,10 +39,13 @@ struct ClipRef {
 };
 std::optional<ClipRef> NewestClipInCategory(const ClipStore& store, qint64 category_id);
 
-// Replaces the clip's payload (atomically, the old one stays when writing
-// fails), then records its new size and type.
+// Replaces the clip's payload and records its new size and type, as one
+// transaction: when writing fails the old payload and record stay.
 void RewriteClipRecord(ClipStore& store, qint64 clip_id, const QByteArray& payload,
                        const QString& type);
+// The same for a payload whose type does not change (append mode): the
+// payload and its recorded size.
+void ReplaceClipPayloadAndSize(ClipStore& store, qint64 clip_id, const QByteArray& payload);
 
 // A "Drop Files" clip stays one only while every line of its edited text
 // names an existing file; other types never change.
@@ -48,7 +53,6 @@ QString TypeAfterEdit(const QString& type, const QString& plain_text);
 
 void SetClipCategory(ClipStore& store, qint64 clip_id, qint64 category_id);
 void SetClipNotes(ClipStore& store, qint64 clip_id, const QString& notes);
-void SetClipSize(ClipStore& store, qint64 clip_id, qint64 size);
 
 // The clip's stored type, trimmed, and its comments; empty when there is no
 // such clip.

@@ -102,6 +102,21 @@ SqlQuery ClipStore::Query(SqlText sql, std::initializer_list<SqlValue> params) c
 
 qint64 ClipStore::LastInsertId() const { return sqlite3_last_insert_rowid(statement_db_); }
 
+bool ClipStore::WritableNow() {
+  // An exclusive lock is what a commit needs; an empty transaction takes it
+  // and lets go without writing a byte. No waiting: this is asked while
+  // copies are queued behind another program's lock.
+  sqlite3_busy_timeout(statement_db_, 0);
+  bool writable =
+      sqlite3_exec(statement_db_, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (writable) {
+    writable = sqlite3_exec(statement_db_, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!writable) sqlite3_exec(statement_db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+  }
+  sqlite3_busy_timeout(statement_db_, kStatementBusyTimeoutMs);
+  return writable;
+}
+
 QString ClipStore::GetSetting(const QString& name) const {
   SqlQuery query = Query("SELECT VALUE FROM SETTINGS WHERE NAME=?", {name});
   return query.Next() ? query.Text(0) : QString();
@@ -205,16 +220,35 @@ auto ClipStore::InPayloadSavepoint(Write write) {
   }
 }
 
+qint64 ClipStore::AddPayloadRow(const QByteArray& payload, qint64 clip_id) {
+  RunPayloadStatement("INSERT INTO Blobs (ITEM, CLIPID) VALUES (?,?)",
+                      {SqlValue::ZeroBlob(payload.size()), clip_id});
+  const qint64 row_id = sqlite3_last_insert_rowid(PayloadConnection());
+  if (!payload.isEmpty()) WriteBlob(row_id, payload);
+  return row_id;
+}
+
+qint64 ClipStore::InsertClipWithPayload(SqlText insert_row,
+                                        std::initializer_list<SqlValue> row_params,
+                                        const QByteArray& payload) {
+  // The row goes in on the payload connection, in the payload's savepoint: a
+  // row committed on its own would stay behind as an empty clip if the
+  // payload write then failed or the process was killed during it.
+  const qint64 clip_id = InPayloadSavepoint([&] {
+    RunPayloadStatement(insert_row, row_params);
+    const qint64 id = sqlite3_last_insert_rowid(PayloadConnection());
+    AddPayloadRow(payload, id);
+    return id;
+  });
+  // Callers ask the statement connection for the id of what they just added.
+  sqlite3_set_last_insert_rowid(statement_db_, clip_id);
+  return clip_id;
+}
+
 qint64 ClipStore::StoreClipPayload(const QByteArray& payload, qint64 clip_id) {
   // The reserved row and its content commit together: a failure while
   // writing must not leave a clip whose payload is all zero bytes.
-  return InPayloadSavepoint([&] {
-    RunPayloadStatement("INSERT INTO Blobs (ITEM, CLIPID) VALUES (?,?)",
-                        {SqlValue::ZeroBlob(payload.size()), clip_id});
-    const qint64 row_id = sqlite3_last_insert_rowid(PayloadConnection());
-    if (!payload.isEmpty()) WriteBlob(row_id, payload);
-    return row_id;
-  });
+  return InPayloadSavepoint([&] { return AddPayloadRow(payload, clip_id); });
 }
 
 qint64 ClipStore::ReplaceClipPayload(const QByteArray& payload, qint64 clip_id) {
@@ -222,7 +256,16 @@ qint64 ClipStore::ReplaceClipPayload(const QByteArray& payload, qint64 clip_id) 
   // up without content because the write failed.
   return InPayloadSavepoint([&] {
     RunPayloadStatement("DELETE FROM BLOBS WHERE CLIPID=?", {clip_id});
-    return StoreClipPayload(payload, clip_id);
+    return AddPayloadRow(payload, clip_id);
+  });
+}
+
+qint64 ClipStore::ReplaceClipPayload(const QByteArray& payload, qint64 clip_id, SqlText update_row,
+                                     std::initializer_list<SqlValue> row_params) {
+  return InPayloadSavepoint([&] {
+    const qint64 row_id = ReplaceClipPayload(payload, clip_id);
+    RunPayloadStatement(update_row, row_params);
+    return row_id;
   });
 }
 

@@ -19,9 +19,14 @@ namespace scrapwell {
 // Two connections to the same file: the statement connection runs all SQL
 // texts and reads; the payload connection, opened at its first use, runs only
 // the statements that carry blobs (clip payloads and the category-tree
-// snapshot). Large payloads are reserved as zero-filled blobs and then
-// written incrementally, so they never pass through SQL text and are not held
-// twice in memory.
+// snapshot) and the clip-row writes that must commit together with a payload.
+// Large payloads are reserved as zero-filled blobs and then written
+// incrementally, so they never pass through SQL text and are not held twice
+// in memory.
+//
+// A write that goes to the payload connection must not run while the
+// statement connection holds a transaction: its lock would make the write
+// wait and then fail as busy.
 class ClipStore {
  public:
   // Opens (creating when missing) the statement connection on `file_path`. A
@@ -44,8 +49,13 @@ class ClipStore {
   // The never-throwing read pattern on the statement connection.
   SqlQuery Query(SqlText sql, std::initializer_list<SqlValue> params = {}) const;
 
-  // Row id of the last INSERT on the statement connection.
+  // Row id of the last INSERT on the statement connection, or of the clip
+  // InsertClipWithPayload added, whichever came last.
   qint64 LastInsertId() const;
+
+  // True when a write could commit at once: no other program holds a lock
+  // on the file. Does not wait and writes nothing.
+  bool WritableNow();
 
   // Setting value by name; empty when missing or unreadable.
   QString GetSetting(const QString& name) const;
@@ -53,13 +63,26 @@ class ClipStore {
   // nothing when the lookup cannot even be prepared.
   void SetSetting(const QString& name, const QString& value);
 
-  // Adds the payload row of `clip_id` and returns its BLOBS row id. The
-  // caller removes any older payload of the clip first.
+  // Adds a new clip: runs `insert_row` (one INSERT of a CLIPDATA row, with
+  // `row_params`) and adds the payload row holding `payload` for the row it
+  // inserted, as one transaction on the payload connection. A failure, or the
+  // process dying at any point, leaves neither: never a clip row without its
+  // payload. Returns the new clip id. Throws StoreError.
+  qint64 InsertClipWithPayload(SqlText insert_row, std::initializer_list<SqlValue> row_params,
+                               const QByteArray& payload);
+  // Adds a payload row for `clip_id`, whose CLIPDATA row is already committed,
+  // and returns its BLOBS row id. The caller removes any older payload of the
+  // clip first. A new clip goes through InsertClipWithPayload instead.
   qint64 StoreClipPayload(const QByteArray& payload, qint64 clip_id);
   // Removes every payload row of `clip_id` and adds one holding `payload`, as
   // one transaction on the payload connection: when any step fails the old
   // payload stays as it was. Returns the new BLOBS row id.
   qint64 ReplaceClipPayload(const QByteArray& payload, qint64 clip_id);
+  // The same, and `update_row` (one UPDATE of the clip's CLIPDATA row, with
+  // `row_params`) in that transaction: the record never describes a payload
+  // other than the stored one.
+  qint64 ReplaceClipPayload(const QByteArray& payload, qint64 clip_id, SqlText update_row,
+                            std::initializer_list<SqlValue> row_params);
   // The clip's payload bytes; empty when the clip has no payload row.
   QByteArray LoadClipPayload(qint64 clip_id);
   // At most the first `max_bytes` of the clip's payload and the payload's
@@ -96,6 +119,9 @@ class ClipStore {
   void RunPayloadStatement(SqlText sql, std::initializer_list<SqlValue> params, OnRow on_row);
   void RunPayloadStatement(SqlText sql, std::initializer_list<SqlValue> params = {});
   void WriteBlob(qint64 row_id, const QByteArray& bytes);
+  // Reserves the payload row of `clip_id` and writes `payload` into it, on the
+  // payload connection, inside the caller's savepoint.
+  qint64 AddPayloadRow(const QByteArray& payload, qint64 clip_id);
   // Runs `write` inside a savepoint on the payload connection: all of it
   // commits or none of it. Savepoints nest, so a caller's transaction may
   // already be open.

@@ -7,17 +7,23 @@
 namespace scrapwell {
 
 SqlQuery::SqlQuery(sqlite3* db, SqlText sql, std::initializer_list<SqlValue> params) {
-  if (db == nullptr) return;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK || stmt_ == nullptr) {
-    Finalize();
+  if (db == nullptr) {
+    error_ = QStringLiteral("No database is open");
     return;
   }
-  if (BindValues(stmt_, params.begin(), params.end()) != SQLITE_OK) Finalize();
+  int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr);
+  if (rc == SQLITE_OK && stmt_ == nullptr) rc = SQLITE_MISUSE;  // no statement in the text
+  if (rc == SQLITE_OK) rc = BindValues(stmt_, params.begin(), params.end());
+  if (rc != SQLITE_OK) {
+    RecordFailure(db, rc);
+    Finalize();
+  }
 }
 
 SqlQuery::~SqlQuery() { Finalize(); }
 
-SqlQuery::SqlQuery(SqlQuery&& other) noexcept : stmt_(other.stmt_), done_(other.done_) {
+SqlQuery::SqlQuery(SqlQuery&& other) noexcept
+    : stmt_(other.stmt_), done_(other.done_), error_(std::move(other.error_)) {
   other.stmt_ = nullptr;
 }
 
@@ -26,6 +32,7 @@ SqlQuery& SqlQuery::operator=(SqlQuery&& other) noexcept {
     Finalize();
     stmt_ = other.stmt_;
     done_ = other.done_;
+    error_ = std::move(other.error_);
     other.stmt_ = nullptr;
   }
   return *this;
@@ -36,9 +43,19 @@ void SqlQuery::Finalize() {
   stmt_ = nullptr;
 }
 
+void SqlQuery::RecordFailure(sqlite3* db, int rc) {
+  // The connection's message belongs to this failure only until the next
+  // call on it, so it is taken now; a failure SQLite did not record (a text
+  // without a statement) gets the code's general message.
+  const char* message = sqlite3_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  error_ = QString("SQLite Error %1 - %2").arg(rc).arg(QString::fromUtf8(message));
+}
+
 bool SqlQuery::Next() {
   if (stmt_ == nullptr || done_) return false;
-  if (sqlite3_step(stmt_) == SQLITE_ROW) return true;
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) RecordFailure(sqlite3_db_handle(stmt_), rc);
   done_ = true;
   return false;
 }

@@ -12,8 +12,11 @@ struct sqlite3_stmt;
 namespace scrapwell {
 
 // One read through the query pattern: a statement that could not be prepared
-// or bound reads as no rows, and a failing step ends the rows. Nothing here
-// ever throws. The statement is finalised when the object goes away.
+// or bound reads as no rows, and a failing step (the file still locked after
+// the wait, a damaged page) ends the rows. Nothing here ever throws; a
+// failure is recorded instead, so that a caller can tell "no more rows" from
+// "could not read" and report it. The statement is finalised when the object
+// goes away.
 class SqlQuery {
  public:
   SqlQuery(sqlite3* db, SqlText sql, std::initializer_list<SqlValue> params);
@@ -27,6 +30,11 @@ class SqlQuery {
   bool IsPrepared() const { return stmt_ != nullptr; }
   // Steps to the next row; false once there is none (or on any error).
   bool Next();
+  // True when preparing, binding or a step failed: the rows read so far may
+  // not be all there are. Running out of rows is no failure.
+  bool failed() const { return !error_.isEmpty(); }
+  // "SQLite Error <code> - <message>" for the failure; empty when none.
+  const QString& error() const { return error_; }
 
   int ColumnCount() const;
   QString ColumnName(int column) const;
@@ -36,9 +44,11 @@ class SqlQuery {
 
  private:
   void Finalize();
+  void RecordFailure(sqlite3* db, int rc);
 
   sqlite3_stmt* stmt_ = nullptr;
   bool done_ = false;
+  QString error_;
 };
 
 // Index of the first result column named `name` (ignoring case), -1 if none.

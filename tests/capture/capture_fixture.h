@@ -3,6 +3,7 @@
 #include "capture/browser_poll.h"
 #include "capture/capture_state.h"
 #include "capture/clip_capture.h"
+#include "clips/pending_clips.h"
 #include "picture/image_cache.h"
 #include "platform/fake/fake_browser_address_source.h"
 #include "platform/fake/fake_clipboard.h"
@@ -33,6 +34,7 @@ class CaptureFixture : public ClipStoreTestBase {
     services.default_cat_id = kInbox;
     services.pass_on = [this] { ++passed_on_; };
     services.now = [this] { return moment_; };
+    services.pending = &pending_;
     return services;
   }
 
@@ -60,6 +62,7 @@ class CaptureFixture : public ClipStoreTestBase {
   EditCache edit_cache_;
   ImageCache image_cache_;
   CaptureState state_;
+  PendingClips pending_;
   Settings settings_;
   WindowId editor_ = 0;
   int passed_on_ = 0;

@@ -4,6 +4,7 @@
 
 #include "capture/capture_fixture.h"
 #include "capture/html_format.h"
+#include "clips/pending_clips.h"
 #include "richtext/text_payload.h"
 #include "store/clip_date_format.h"
 
@@ -297,6 +298,45 @@ TEST_F(ClipCaptureTest, ACopyEqualToTheLastCapturedTextIsStoredOnce) {
   state_.last_captured_text.clear();
   EXPECT_TRUE(CopyText("same").stored);
   EXPECT_EQ(ClipCount(), 2);
+}
+
+// Another program (a backup tool, a database browser) holds a lock on the
+// store: the copies wait in memory, in order and dated when they were made,
+// and are stored once the lock ends.
+TEST_F(ClipCaptureTest, CopiesMadeWhileTheStoreIsLockedWaitAndAreStoredInOrderLater) {
+  ClipStore other_program(store().file_path());
+  other_program.ExecSQL("BEGIN EXCLUSIVE;");
+  const CaptureOutcome first = CopyText("first while locked");
+  const CaptureOutcome second = CopyText("second while locked");
+  EXPECT_TRUE(first.queued);
+  EXPECT_TRUE(second.queued);
+  EXPECT_FALSE(first.stored);
+  EXPECT_EQ(pending_.size(), 2);
+  EXPECT_TRUE(pending_.WriteWaiting(store()).empty());  // still locked
+
+  other_program.ExecSQL("COMMIT;");
+  const std::vector<WrittenClip> written = pending_.WriteWaiting(store());
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_TRUE(pending_.empty());
+  EXPECT_EQ(Column(written[0].clip_id, "Name"), "first while locked");
+  EXPECT_EQ(Column(written[1].clip_id, "Name"), "second while locked");
+  EXPECT_LT(written[0].clip_id, written[1].clip_id);
+  EXPECT_EQ(Column(written[1].clip_id, "Date"), ClipDateText(moment_, UserLongTimeFormat()));
+  EXPECT_EQ(PayloadText(written[1].clip_id), "second while locked");
+  EXPECT_EQ(PayloadCount(), 2);
+}
+
+// The queue is bounded: past its limit a copy is refused, not held.
+TEST(PendingClipsTest, RefusesCopiesPastItsLimit) {
+  PendingClips pending;
+  PendingClip big;
+  big.payload = QByteArray(PendingClips::kMaxBytes / 2, 'x');
+  EXPECT_TRUE(pending.Add(big));
+  EXPECT_TRUE(pending.Add(big));
+  big.payload = "one byte more";
+  EXPECT_FALSE(pending.Add(big));
+  EXPECT_EQ(pending.size(), 2);
+  EXPECT_EQ(pending.refused(), 1);
 }
 
 TEST_F(ClipCaptureTest, AppendModeAddsTextsToTheNewestClip) {

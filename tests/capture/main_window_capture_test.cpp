@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -120,6 +121,34 @@ TEST_F(MainWindowCaptureTest, TheSizeLimitSettingReachesTheClipboardAndAHugeCopy
   EXPECT_TRUE(window_.viewer().shown_in_part());
   EXPECT_TRUE(window_.viewer().EditView->isReadOnly());
   EXPECT_LT(window_.viewer().EditView->document()->characterCount(), 300 * 1024);
+}
+
+// A termination request can arrive while a capture lets waiting events run;
+// the close waits for the capture's end instead of closing the store under
+// it, and the copy is kept.
+TEST_F(MainWindowCaptureTest, ACloseDuringACaptureWaitsForTheCaptureToEnd) {
+  Start(true);
+  int closed = 0;
+  bool copying = false;
+  bool closed_while_copying = false;
+  QObject::connect(&window_, &TfrmMain::Closed, [&] {
+    ++closed;
+    closed_while_copying = copying;
+  });
+  // Delivered by the capture's own event processing.
+  QTimer::singleShot(0, &window_, [this] { window_.close(); });
+  copying = true;
+  Copy("copied while closing");
+  copying = false;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(closed_while_copying);
+  EXPECT_EQ(window_.store(), nullptr);
+  ClipStore file(PathOf("scrapwell.db3"));
+  SqlQuery query =
+      file.Query("SELECT COUNT(*) FROM CLIPDATA WHERE Name=?;", {QString("copied while closing")});
+  ASSERT_TRUE(query.Next());
+  EXPECT_EQ(query.Int64(0), 1);
 }
 
 TEST_F(MainWindowCaptureTest, ChainModeOffersReconnectAndLeavesTheChainAtClose) {

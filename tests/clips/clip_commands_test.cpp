@@ -108,6 +108,16 @@ TEST_F(ClipCommandsTest, CommentsFromTheDialogOrElseTheGivenText) {
   EXPECT_FALSE(asked);
 }
 
+// A capture's comments (the HTML of a browser copy) are part of the clip's one
+// write: no later write can fail or be cut off and leave the clip without them.
+TEST_F(ClipCommandsTest, GivenCommentsAreStoredWithTheClipItself) {
+  store().ExecSQL(
+      "CREATE TRIGGER refuse BEFORE UPDATE ON CLIPDATA "
+      "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+  const AddedClip added = CaptureText("from a page", false, kInbox, {}, false, "<b>html</b>");
+  EXPECT_EQ(Column(added.clip_id, "Notes"), "<b>html</b>");
+}
+
 TEST_F(ClipCommandsTest, EmptyTrashAsksAndDeletesOnlyOnYes) {
   CaptureText("kept", false, kInbox);
   CaptureText("trashed 1", false, kTrash);

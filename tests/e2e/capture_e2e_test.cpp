@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
-#include <csignal>
 
 #include "e2e/desktop_session.h"
 #include "e2e/foreign_window.h"
@@ -31,7 +30,7 @@ class CaptureTest : public testing::Test {
       owner->waitForFinished(2000);
     }
     if (program_ && program_->state() != QProcess::NotRunning) {
-      kill(static_cast<pid_t>(program_->processId()), SIGTERM);
+      DesktopSession::SendSigterm(*program_);
       program_->waitForFinished(10000);
     }
   }
@@ -98,13 +97,8 @@ class CaptureTest : public testing::Test {
 
   // Our owner tool offers several targets at once, as a browser does.
   QProcess* Own(const QStringList& arguments) {
-    owners_.push_back(std::make_unique<QProcess>());
+    owners_.push_back(session_.StartClient(OwnerTool(), arguments));
     QProcess* owner = owners_.back().get();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", session_.display());
-    owner->setProcessEnvironment(environment);
-    owner->start(OwnerTool(), arguments);
-    owner->waitForStarted(5000);
     owner->waitForReadyRead(5000);
     return owner;
   }
@@ -175,7 +169,7 @@ TEST_F(CaptureTest, EveryKindOfCopyIsStoredWithItsOrigin) {
 TEST_F(CaptureTest, CaptureSwitchedOffStoresNothing) {
   // The switch as the menu leaves it for the next start.
   StartProgram();
-  kill(static_cast<pid_t>(program_->processId()), SIGTERM);
+  DesktopSession::SendSigterm(*program_);
   ASSERT_TRUE(program_->waitForFinished(10000));
   session_.Run("sqlite3",
                {session_.DatabasePath(), "UPDATE SETTINGS SET VALUE='1' WHERE NAME='CaptureOff'"});
@@ -266,6 +260,39 @@ TEST_P(BurstTest, TwoHundredTextsAreAllStoredInOrder) {
 INSTANTIATE_TEST_SUITE_P(Pace, BurstTest,
                          testing::Values(QStringList{"--interval", "50"},
                                          QStringList{"--after-fetch"}));
+
+// Another program (a backup tool, a database browser) locks the store for
+// ten seconds while copies are made: none is lost, and all are stored in
+// order once the lock ends.
+TEST_F(CaptureTest, CopiesMadeWhileAnotherProgramLocksTheStoreAreStoredAfterTheLock) {
+  StartProgram();
+  ASSERT_TRUE(QFile::exists(session_.DatabasePath()));
+  QProcess locker;
+  locker.start("python3", {"-c",
+                           "import sqlite3, sys, time\n"
+                           "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                           "db.execute('BEGIN EXCLUSIVE')\n"
+                           "print('locked', flush=True)\n"
+                           "time.sleep(10)\n"
+                           "db.execute('COMMIT')\n",
+                           session_.DatabasePath()});
+  ASSERT_TRUE(locker.waitForReadyRead(10000)) << "the locking program did not start";
+  for (int i = 1; i <= 5; ++i) {
+    CopyWithXclip(QString("copy %1 during the lock").arg(i).toUtf8());
+    QThread::msleep(700);
+  }
+  EXPECT_TRUE(Clips().isEmpty());
+  ASSERT_TRUE(locker.waitForFinished(20000));
+  const QList<Clip> clips = WaitForClips(5, std::chrono::seconds(20));
+  ASSERT_EQ(clips.size(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(clips[i].name, QString("copy %1 during the lock").arg(i + 1));
+    EXPECT_GT(clips[i].payload_size, 0);
+  }
+  // The program captures as before.
+  CopyWithXclip("after the lock");
+  EXPECT_EQ(WaitForClips(6).value(5).name, "after the lock");
+}
 
 }  // namespace
 }  // namespace scrapwell::e2e

@@ -44,6 +44,11 @@ void DesktopSession::Stop(QProcess* process) {
   }
 }
 
+void DesktopSession::SendSigterm(const QProcess& process) {
+  const qint64 pid = process.processId();
+  if (pid > 0) kill(static_cast<pid_t>(pid), SIGTERM);
+}
+
 QString DesktopSession::config_home() const { return home_.filePath(".config"); }
 QString DesktopSession::data_home() const { return home_.filePath(".local/share"); }
 QString DesktopSession::DatabasePath() const { return data_home() + "/Scrapwell/scrapwell.db3"; }

@@ -36,11 +36,22 @@ class DesktopSession {
 
   // Starts the program (the real binary) inside the session.
   std::unique_ptr<QProcess> StartProgram(const QStringList& arguments = {}) const;
+  // Starts another X11 client inside the session (a clipboard owner, say);
+  // it is stopped with the session.
+  std::unique_ptr<QProcess> StartClient(const QString& program,
+                                        const QStringList& arguments) const {
+    return Launch(program, arguments);
+  }
   // Runs a helper tool inside the session and returns its standard output
   // (trimmed); empty on failure.
   QString Run(const QString& program, const QStringList& arguments) const;
   // One value of the SETTINGS table, read with the sqlite3 tool.
   QString Setting(const QString& name) const;
+
+  // Sends SIGTERM to `process` while it runs; nothing once it has ended:
+  // its id is 0 then, and kill() with 0 would reach the whole process group,
+  // the test runner included.
+  static void SendSigterm(const QProcess& process);
 
   // Polls `condition` until it holds or the time is up.
   static bool WaitFor(const std::function<bool()>& condition,

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QThread>
 #include <csignal>
 
 #include "e2e/desktop_session.h"
@@ -30,7 +33,7 @@ class ProgramTest : public testing::Test {
   }
 
   static void Terminate(QProcess& program) {
-    kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    DesktopSession::SendSigterm(program);
     ASSERT_TRUE(program.waitForFinished(10000)) << "did not end after SIGTERM";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
@@ -38,6 +41,23 @@ class ProgramTest : public testing::Test {
 
   DesktopSession session_;
 };
+
+volatile std::sig_atomic_t sigterm_received = 0;
+
+// A program that crashed at start has ended when the test terminates it;
+// that must not signal the test runner.
+TEST(DesktopSessionTest, SigtermForAnEndedProgramReachesNoOneElse) {
+  // A process group of this test's own, should the signal go astray.
+  ASSERT_EQ(setpgid(0, 0), 0);
+  const auto previous = std::signal(SIGTERM, [](int) { sigterm_received = 1; });
+  QProcess ended;
+  ended.start("true");
+  ASSERT_TRUE(ended.waitForFinished(5000));
+  DesktopSession::SendSigterm(ended);
+  QThread::msleep(100);  // a signal may arrive in another thread
+  std::signal(SIGTERM, previous);
+  EXPECT_EQ(sigterm_received, 0);
+}
 
 TEST_F(ProgramTest, FirstStartCreatesTheDatabaseInTheDataFolderBehindASplash) {
   WindowWatcher watcher(session_.display());
@@ -98,6 +118,28 @@ TEST_F(ProgramTest, SigtermSavesTheLayoutAndTheStartCount) {
   }));
   Terminate(*program);
   EXPECT_EQ(session_.Setting("&H001E"), "2");
+}
+
+// A damaged store asks at start whether to set it aside; a termination
+// request while that question is open still ends the program at once, and
+// the file is left as it was.
+TEST_F(ProgramTest, SigtermWhileAStartUpQuestionIsOpenEndsTheProgramAndWritesNothing) {
+  const QByteArray damaged = QByteArray("not a clip database\n").repeated(300);
+  ASSERT_TRUE(QDir().mkpath(session_.data_home() + "/Scrapwell"));
+  {
+    QFile file(session_.DatabasePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+  }
+  auto program = session_.StartProgram();
+  // The question box is a window of the program's own.
+  ASSERT_TRUE(DesktopSession::WaitFor([&] {
+    return !session_.Run("xdotool", {"search", "--onlyvisible", "--name", "^Scrapwell$"}).isEmpty();
+  })) << "no question at start";
+  Terminate(*program);
+  QFile file(session_.DatabasePath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), damaged);
 }
 
 }  // namespace

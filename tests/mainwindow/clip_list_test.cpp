@@ -1,6 +1,9 @@
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "clip_list_fixture.h"
@@ -51,6 +54,47 @@ TEST_F(ClipListTest, FillShowsTheCategoryNewestFirstWithItsStatusText) {
             QStringList({QString::number(new_clip), QString::number(old_clip)}));
   EXPECT_TRUE(window_.lstDetails->isColumnHidden(kClipIdColumn));
   EXPECT_EQ(model().headerData(kUrlColumn, Qt::Horizontal, Qt::DisplayRole).toString(), "URL");
+}
+
+// A fill whose read fails says so once in the status bar instead of passing
+// for an empty category; a good fill leaves the message panel alone.
+TEST_F(ClipListTest, AFillThatCannotReadSaysSoInTheStatusBar) {
+  AddClip(work_id_, "first");
+  int boxes = 0;
+  window_.set_message_box([&](const QString&) { ++boxes; });
+  QSignalSpy texts(&list(), &ClipList::StatusText);
+  const auto messages = [&] {
+    std::vector<std::string> shown;
+    for (const QList<QVariant>& text : texts) {
+      if (text[0].toInt() == 0) shown.push_back(text[1].toString().toStdString());
+    }
+    texts.clear();
+    return shown;
+  };
+
+  window_.SetStatusPanelText(0, "notes of the shown clip");
+  list().FillClipList();
+  EXPECT_EQ(model().rowCount(), 1);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(window_.StatusPanelText(0).toStdString(), "notes of the shown clip");
+
+  // Another program holds the file past the wait.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store().file_path().toUtf8(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_busy_timeout(store().statement_handle(), 20);
+  list().FillClipList();
+  const std::string locked = "The clip list could not be read: SQLite Error 5 - database is locked";
+  EXPECT_EQ(messages(), std::vector<std::string>{locked});
+  EXPECT_EQ(window_.StatusPanelText(0).toStdString(), locked);
+  EXPECT_EQ(model().rowCount(), 0);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  list().FillClipList();
+  EXPECT_EQ(model().rowCount(), 1);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(boxes, 0);
 }
 
 TEST_F(ClipListTest, RowIconFollowsTypeAndAddress) {

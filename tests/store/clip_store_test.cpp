@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "store/schema.h"
+#include "store/transaction.h"
 #include "support/temp_folder.h"
 
 namespace scrapwell {
@@ -96,6 +97,63 @@ TEST_F(ClipStoreTest, QueriesNeverRaise) {
   EXPECT_EQ(nulls.Int64(0), 0);
   EXPECT_EQ(nulls.Text(1), "");
   EXPECT_FALSE(nulls.Next());
+}
+
+// A read that cannot be done reads as no rows but says so; an empty result
+// is no failure.
+TEST_F(ClipStoreTest, FailedReadsAreRecordedOnTheQuery) {
+  InTransaction(store(), [&] {  // a table of several pages
+    for (int i = 0; i < 100; ++i) {
+      store().ExecSQL("INSERT INTO CLIPDATA (Name) VALUES (?)",
+                      {QString(100, QChar('a' + i % 26))});
+    }
+  });
+  SqlQuery empty = store().Query("SELECT Name FROM CLIPDATA WHERE ROWID<0");
+  EXPECT_FALSE(empty.Next());
+  EXPECT_FALSE(empty.failed());
+  EXPECT_EQ(empty.error().toStdString(), "");
+
+  SqlQuery broken = store().Query("SELECT FROM WHERE");
+  EXPECT_FALSE(broken.Next());
+  EXPECT_TRUE(broken.error().startsWith("SQLite Error 1 - ")) << broken.error().toStdString();
+
+  {
+    // Another program holds the file past the wait.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db_path().toUtf8(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(store().statement_handle(), 20);
+    SqlQuery locked = store().Query("SELECT Name FROM CLIPDATA");
+    EXPECT_FALSE(locked.Next());
+    EXPECT_TRUE(locked.failed());
+    EXPECT_EQ(locked.error().toStdString(), "SQLite Error 5 - database is locked");
+    SqlQuery moved = std::move(locked);
+    EXPECT_EQ(moved.error().toStdString(), "SQLite Error 5 - database is locked");
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+
+  // A damaged page of the table.
+  qint64 root_page = 0;
+  qint64 page_size = 0;
+  {
+    SqlQuery root = store().Query(
+        "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+        "WHERE name='CLIPDATA'");
+    ASSERT_TRUE(root.Next());
+    root_page = root.Int64(0);
+    page_size = root.Int64(1);
+  }
+  store_.reset();
+  QFile file(db_path());
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.seek((root_page - 1) * page_size));
+  file.write(QByteArray(page_size, '\xA5'));
+  file.close();
+  ClipStore damaged(db_path());
+  SqlQuery read = damaged.Query("SELECT Name FROM CLIPDATA");
+  EXPECT_FALSE(read.Next());
+  EXPECT_EQ(read.error().toStdString(), "SQLite Error 11 - database disk image is malformed");
 }
 
 TEST_F(ClipStoreTest, PayloadsRoundTripAtTheEdgesOfSize) {
