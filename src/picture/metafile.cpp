@@ -31,9 +31,10 @@ constexpr int kScreenDpi = 96;
 constexpr int kMaxRenderSide = 4096;
 
 // The description and the pixel format descriptor lie inside the header
-// record, past the fields before them; the converter follows their offsets
-// with checks that let a description at the very end of the file through.
-// The sums are taken in 64 bits so that a huge offset cannot wrap around.
+// record, past the fields before them. The converter's own check lets an
+// empty description at the very end of the file through, and it then reads
+// on past the end for a terminator. Sums in 64 bits: a huge offset cannot
+// wrap around.
 bool HeaderOffsetsAreInside(const QByteArray& bytes, quint64 header_size) {
   const quint64 description_length = LittleEndianAt<quint32>(bytes, kEmfDescriptionLength);
   const quint64 description_offset = LittleEndianAt<quint32>(bytes, kEmfDescriptionOffset);
