@@ -25,8 +25,13 @@ CaptureCommands::~CaptureCommands() = default;
 void CaptureCommands::Start(const CapturePlatform* platform, const Registry* registry) {
   bool chain = false;
   ClipSession& session = s_.session;
-  if (platform && platform->monitor && platform->clipboard && platform->windows && registry &&
-      session.store) {
+  if (session.store && session.store->read_only()) {
+    // Nothing could be stored: capture stays off and cannot be turned on.
+    s_.capture_state.capture_on = false;
+    s_.commands.SetChecked(Command::mnuCapOn, false);
+    s_.commands[Command::mnuCapOn].setEnabled(false);
+  } else if (platform && platform->monitor && platform->clipboard && platform->windows &&
+             registry && session.store) {
     ClipboardCapture::Window window{
         s_.capture_state,    session.settings, *session.store, session.edit_cache,
         session.image_cache, *registry,        s_.timer};

@@ -40,6 +40,9 @@ void CategoryPane::LoadCategoryTree() {
 void CategoryPane::SaveCategoryTree() {
   CategoryState& categories = s_.session.categories;
   categories.tree = CategoryTreeFromWidget(&s_.tree);
+  // The shape of the tree is kept for the next start; a read-only store
+  // keeps the one it has.
+  if (s_.session.store->read_only()) return;
   s_.session.store->SaveCategoryTree(SerializeCategoryTree(categories.tree));
 }
 

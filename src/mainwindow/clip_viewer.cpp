@@ -179,7 +179,7 @@ void ClipViewer::ShowClipOnTab(qint64 clip_id) {
       EditView->show();
     }
     LoadEditor(start.bytes, start.size);
-    editor_holds_clip_ = !shown_in_part_;
+    editor_holds_clip_ = !shown_in_part_ && !StoreReadOnly();
   } else {
     EndPartialView();
     editor_holds_clip_ = false;
@@ -199,6 +199,7 @@ void ClipViewer::ShowClipOnTab(qint64 clip_id) {
   // A clip shown in part is not to be changed: its edits would be lost.
   EnableTextCommands(!ImageShowing() && !shown_in_part_);
   memoComments->clear();
+  memoComments->setReadOnly(StoreReadOnly());
   memoComments->setPlainText(ReadClipNotes(store, clip_id).replace("\r\n", "\n"));
   s_.commands[Command::mnuProp].setEnabled(true);
 }
@@ -228,7 +229,7 @@ void ClipViewer::LoadEditor(const QByteArray& start, qint64 size) {
 void ClipViewer::EndPartialView() {
   whole_loader_->Cancel();
   shown_in_part_ = false;
-  EditView->setReadOnly(false);
+  EditView->setReadOnly(StoreReadOnly());
   PartialNote->hide();
 }
 
@@ -243,7 +244,7 @@ void ClipViewer::ShowWholeClip() {
                          if (clip_id != shown_clip_id_ || !shown_in_part_) return;
                          EditView->ReplaceDocument(std::move(document));
                          EndPartialView();
-                         editor_holds_clip_ = true;
+                         editor_holds_clip_ = !StoreReadOnly();
                          tc1Change();
                          EnableTextCommands(!ImageShowing());
                          EditView->moveCursor(QTextCursor::Start);
@@ -251,8 +252,14 @@ void ClipViewer::ShowWholeClip() {
                        });
 }
 
+bool ClipViewer::StoreReadOnly() const {
+  return s_.session.store && s_.session.store->read_only();
+}
+
 void ClipViewer::EnableTextCommands(bool enabled) {
   using C = Command;
+  // The commands that change the clip; none can be kept in a read-only store.
+  enabled = enabled && !StoreReadOnly();
   s_.commands.SetEnabled(
       {C::Format1, C::mnuChangeCase, C::popChangeCase, C::ReformatClip1, C::Undo1, C::mnuPaste,
        C::popPaste, C::SpellcheckClip1, C::tbSpellCheck, C::mnuFindInClip, C::mnuReplace},
@@ -311,7 +318,7 @@ void ClipViewer::EditViewExit() {
 }
 
 void ClipViewer::memoCommentsExit() {
-  if (shown_clip_id_ == 0 || !s_.session.store) return;
+  if (shown_clip_id_ == 0 || !s_.session.store || s_.session.store->read_only()) return;
   SetClipNotes(*s_.session.store, shown_clip_id_, WithCrLf(memoComments->toPlainText()));
 }
 

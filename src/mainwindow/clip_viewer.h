@@ -95,6 +95,8 @@ class ClipViewer : public QObject {
   const QString& shown_type() const { return shown_type_; }
   bool ImageShowing() const;
   bool CommentsShowing() const;
+  // The store can only be read: the clip is shown, never changed.
+  bool StoreReadOnly() const;
 
   // How a web address in the editor is opened.
   void set_link_opener(std::function<void(const QString&)> open);

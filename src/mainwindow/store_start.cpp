@@ -24,6 +24,13 @@ QString StoreStart::FilePath() const {
 
 StoreStart::Attempt StoreStart::TryOpen(QString* error) {
   auto store = std::make_unique<ClipStore>(FilePath());
+  if (store->read_only()) {
+    // Nothing may be written, so neither the lock probe nor a conversion
+    // runs; the file is used only when it is usable as it stands.
+    if (!HasCurrentSchema(*store)) return Attempt::kReadOnlyUnusable;
+    s_.session.store = std::move(store);
+    return Attempt::kOpenedReadOnly;
+  }
   try {
     // Waited out before anything is read or converted, so start-up never
     // stops half-way on the lock.
@@ -52,6 +59,12 @@ bool StoreStart::Open() {
   switch (attempt) {
     case Attempt::kOpened:
       return true;
+    case Attempt::kOpenedReadOnly:
+      NoticeReadOnly();
+      return true;
+    case Attempt::kReadOnlyUnusable:
+      NoticeReadOnlyUnusable();
+      return false;
     case Attempt::kDamaged:
       return OpenDamaged(error);
     case Attempt::kLocked:
@@ -82,7 +95,12 @@ bool StoreStart::OpenDamaged(const QString& error) {
     return false;
   }
   QString second_error;
-  if (TryOpen(&second_error) != Attempt::kOpened) {
+  const Attempt second = TryOpen(&second_error);
+  if (second == Attempt::kOpenedReadOnly) {
+    NoticeReadOnly();
+    return true;
+  }
+  if (second != Attempt::kOpened) {
     s_.notice(QString("A new clip database could not be started in %1.").arg(path));
     return false;
   }
@@ -91,15 +109,37 @@ bool StoreStart::OpenDamaged(const QString& error) {
   return true;
 }
 
+void StoreStart::NoticeReadOnly() {
+  s_.notice(QString("The clip database %1 is read-only: its clips are shown, but nothing is "
+                    "captured or changed.")
+                .arg(QDir::toNativeSeparators(FilePath())));
+}
+
+void StoreStart::NoticeReadOnlyUnusable() {
+  s_.notice(QString("The clip database %1 is read-only and cannot be used as it is (damaged, or "
+                    "of an older version that must be converted); nothing is shown or stored.")
+                .arg(QDir::toNativeSeparators(FilePath())));
+}
+
 void StoreStart::Retry() {
   QString error;
   const Attempt attempt = TryOpen(&error);
   if (attempt == Attempt::kLocked) return;
   retry_.stop();
-  if (attempt == Attempt::kDamaged) {
-    if (!OpenDamaged(error)) return;
-  } else {
-    s_.notice(QString());
+  switch (attempt) {
+    case Attempt::kDamaged:
+      if (!OpenDamaged(error)) return;
+      break;
+    case Attempt::kReadOnlyUnusable:
+      NoticeReadOnlyUnusable();
+      return;
+    case Attempt::kOpenedReadOnly:
+      NoticeReadOnly();
+      break;
+    case Attempt::kOpened:
+    case Attempt::kLocked:
+      s_.notice(QString());
+      break;
   }
   emit Opened();
 }

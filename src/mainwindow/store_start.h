@@ -28,7 +28,10 @@ struct StoreStartServices {
 //   tried again every second and Opened() follows when it is free;
 // - a damaged file (or not a clip database) is never written: the user is
 //   offered to set it aside (renamed, never deleted) and start a new store;
-//   declined, the program runs without a store and stores nothing.
+//   declined, the program runs without a store and stores nothing;
+// - a file that cannot be written here (write-protected, a read-only medium)
+//   is opened read-only, with a note: its clips are shown, nothing is
+//   captured, and the program writes nothing to it, at start or at exit.
 class StoreStart : public QObject {
   Q_OBJECT
  public:
@@ -49,9 +52,11 @@ class StoreStart : public QObject {
   void Opened();
 
  private:
-  enum class Attempt { kOpened, kLocked, kDamaged };
+  enum class Attempt { kOpened, kOpenedReadOnly, kReadOnlyUnusable, kLocked, kDamaged };
   Attempt TryOpen(QString* error);
   bool OpenDamaged(const QString& error);
+  void NoticeReadOnly();
+  void NoticeReadOnlyUnusable();
   void Retry();
   QString FilePath() const;
 

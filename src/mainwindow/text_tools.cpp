@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTextCursor>
-#include <array>
-#include <utility>
 
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/commands.h"
@@ -42,8 +40,12 @@ TextTools::TextTools(TextToolsServices services, QObject* parent)
   ReplaceDialog1 = new FindReplaceDialog(true, &s_.window);
   // Any change in the editor makes the reformat undo stale; the reformat
   // sets its flag only after its own change.
-  connect(s_.editor.document(), &QTextDocument::undoCommandAdded, this,
-          [this] { reformat_undo_available_ = false; });
+  auto watch_document = [this] {
+    connect(s_.editor.document(), &QTextDocument::undoCommandAdded, this,
+            [this] { reformat_undo_available_ = false; });
+  };
+  watch_document();
+  connect(&s_.editor, &ClipEditor::DocumentReplaced, this, watch_document);
   ConnectCommands();
 }
 
@@ -52,17 +54,18 @@ void TextTools::ConnectCommands() {
   const CommandSet& commands = s_.commands;
   commands.OnTriggered({C::Format1, C::ReformatClip1, C::tbReformat}, this,
                        [this] { Format1Click(); });
-  // The menu item and the pop-up item of each change. Arrays, not
-  // initializer lists: a list's elements would not outlive this declaration.
-  const std::pair<std::array<Command, 2>, CaseChange> cases[] = {
-      {{C::UpperCase1, C::UpperCase2}, CaseChange::kUpper},
-      {{C::LowerCase1, C::LowerCase2}, CaseChange::kLower},
-      {{C::MixedCase1, C::MixedCase2}, CaseChange::kMixed},
-      {{C::ToggleCase1, C::ToggleCase2}, CaseChange::kToggle}};
-  for (const auto& [ids, change] : cases) {
-    for (const Command id : ids) {
-      commands.OnTriggered(id, this, [this, change = change] { ChangeCase(change); });
-    }
+  // The commands by value: an initializer_list held in a pair would point at
+  // an array gone by the end of the declaration.
+  const struct {
+    Command menu, popup;
+    CaseChange change;
+  } cases[] = {{C::UpperCase1, C::UpperCase2, CaseChange::kUpper},
+               {C::LowerCase1, C::LowerCase2, CaseChange::kLower},
+               {C::MixedCase1, C::MixedCase2, CaseChange::kMixed},
+               {C::ToggleCase1, C::ToggleCase2, CaseChange::kToggle}};
+  for (const auto& c : cases) {
+    commands.OnTriggered({c.menu, c.popup}, this,
+                         [this, change = c.change] { ChangeCase(change); });
   }
   commands.OnTriggered(C::mnuFindInClip, this, [this] { mnuFindInClipClick(); });
   commands.OnTriggered(C::mnuReplace, this, [this] { mnuReplaceClick(); });

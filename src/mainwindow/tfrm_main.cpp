@@ -267,7 +267,8 @@ void TfrmMain::StartWithStore() {
     viewer_->RePosition();
   }
   SetSplashProgress(10);
-  PurgeClips(*session_.store, QDateTime::currentDateTime());
+  // A read-only store is only read: no purge, nothing captured.
+  if (!session_.store->read_only()) PurgeClips(*session_.store, QDateTime::currentDateTime());
   category_pane_->LoadCategoryTree();
   // Capture starts after the category tree is loaded, so that new clips find
   // their category, and before anything else can write the clipboard.
@@ -362,7 +363,7 @@ void TfrmMain::FormCloseQuery() {
   Timer1->stop();
   state_.list_quiet = true;
   // (unregister hotkeys: with hotkeys)
-  if (!session_.store) return;
+  if (!session_.store || session_.store->read_only()) return;
   category_pane_->SaveCategoryTree();
   // The normal layout is the one saved.
   if (state_.full_pane_view) FullPane();

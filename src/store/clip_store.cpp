@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 
@@ -59,6 +60,11 @@ ClipStore::ClipStore(const QString& file_path) : file_path_(file_path) {
     statement_db_ = nullptr;
     throw CannotOpen(rc, file_path);
   }
+  // SQLite falls back to reading a file it may not write. A writable file in
+  // a folder that is not cannot be written either: the journal beside it
+  // could not be made.
+  read_only_ = sqlite3_db_readonly(statement_db_, "main") == 1 ||
+               !QFileInfo(QFileInfo(file_path).absolutePath()).isWritable();
   EnableSecureDelete(statement_db_);
   // Another program reading the file holds a shared lock for a moment; a new
   // clip's insert must wait for it rather than fail and lose the copy.
@@ -123,6 +129,10 @@ QString ClipStore::GetSetting(const QString& name) const {
 }
 
 void ClipStore::SetSetting(const QString& name, const QString& value) {
+  // Settings are written back at start and at exit as a matter of course; a
+  // read-only store keeps what it has, and the program runs on the values
+  // it read.
+  if (read_only_) return;
   bool exists = false;
   {
     SqlQuery query = Query("SELECT VALUE FROM SETTINGS WHERE NAME=?", {name});
@@ -143,7 +153,8 @@ sqlite3* ClipStore::PayloadConnection() {
   // The statement connection has created the file; this one must not create
   // a second, empty database somewhere if the file went away.
   const QByteArray path = file_path_.toUtf8();
-  const int rc = sqlite3_open_v2(path.constData(), &payload_db_, SQLITE_OPEN_READWRITE, nullptr);
+  const int flags = read_only_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  const int rc = sqlite3_open_v2(path.constData(), &payload_db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(payload_db_);
     payload_db_ = nullptr;

@@ -39,6 +39,10 @@ class ClipStore {
   ClipStore& operator=(const ClipStore&) = delete;
 
   const QString& file_path() const { return file_path_; }
+  // True when the file cannot be written here: the file or its folder is
+  // write-protected, or it lies on a read-only medium. Reads work; every
+  // write fails, so a read-only store is only read.
+  bool read_only() const { return read_only_; }
 
   // Runs every statement of `sql` in order, binding `params` to the "?"
   // places of all statements in turn. Rows are discarded. Throws
@@ -60,7 +64,8 @@ class ClipStore {
   // Setting value by name; empty when missing or unreadable.
   QString GetSetting(const QString& name) const;
   // Updates the setting's row, or inserts it when there is none. Writes
-  // nothing when the lookup cannot even be prepared.
+  // nothing when the lookup cannot even be prepared, or when the store is
+  // read-only.
   void SetSetting(const QString& name, const QString& value);
 
   // Adds a new clip: runs `insert_row` (one INSERT of a CLIPDATA row, with
@@ -131,6 +136,7 @@ class ClipStore {
   QString file_path_;
   sqlite3* statement_db_ = nullptr;
   sqlite3* payload_db_ = nullptr;
+  bool read_only_ = false;
 };
 
 }  // namespace scrapwell

@@ -84,6 +84,14 @@ bool HasOlderLayout(const ClipStore& store) {
   return query.ColumnName(0).toUpper() != "ROWID";
 }
 
+bool HasCurrentSchema(const ClipStore& store) {
+  SqlQuery query = store.Query(
+      "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name IN "
+      "('SETTINGS','CATEGORIES','CLIPDATA','BLOBS','RULES','CATS');");
+  if (!query.Next() || query.Int64(0) != 6) return false;
+  return !HasOlderLayout(store);
+}
+
 void CreateOrUpgradeSchema(ClipStore& store, SchemaUpgradeProgress* progress) {
   store.ExecSQL(kCreateSettings);
   store.ExecSQL(kCreateCategories);

@@ -28,4 +28,8 @@ void CreateOrUpgradeSchema(ClipStore& store, SchemaUpgradeProgress* progress);
 // is not ROWID).
 bool HasOlderLayout(const ClipStore& store);
 
+// True when the file holds every table of the current layout, so that it can
+// be used without being written (a read-only store).
+bool HasCurrentSchema(const ClipStore& store);
+
 }  // namespace scrapwell

@@ -9,10 +9,17 @@
 #include <QTest>
 
 #include "clips/clip_session.h"
+#include "mainwindow/clip_editor.h"
+#include "mainwindow/clip_list.h"
+#include "mainwindow/clip_list_model.h"
+#include "mainwindow/clip_viewer.h"
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_registry.h"
+#include "store/clip_records.h"
 #include "store/clip_store.h"
 #include "store/schema.h"
+#include "support/actions.h"
+#include "support/read_only_file.h"
 #include "support/temp_folder.h"
 
 namespace scrapwell {
@@ -32,8 +39,24 @@ class StoreStartTest : public TempFolderTest {
       questions_.append(question);
       return set_aside;
     });
-    window_.set_message_box([](const QString&) {});
+    window_.set_message_box([this](const QString& message) { messages_.append(message); });
     window_.FormCreate(services);
+  }
+  // A store as a run of the program leaves it, holding one text clip.
+  void MakeStoreWithAClip() {
+    ClipSession session;
+    TfrmMain first_run(session);
+    StartupServices services;
+    services.resolve_data_folder = [this] { return folder(); };
+    services.registry = &registry_;
+    first_run.FormCreate(services);
+    ClipRecord record;
+    record.category_id = session.categories.default_cat_id.toLongLong();
+    record.name = "kept clip";
+    record.size = 9;
+    record.type = kClipTypeText;
+    InsertClip(*first_run.store(), record, "kept clip");
+    first_run.close();
   }
   QString DatabasePath() const { return PathOf("scrapwell.db3"); }
   QByteArray FileBytes(const QString& path) const {
@@ -48,6 +71,7 @@ class StoreStartTest : public TempFolderTest {
 
   FakeRegistry registry_;
   QStringList questions_;
+  QStringList messages_;
   ClipSession session_;
   TfrmMain window_{session_};
 };
@@ -95,6 +119,47 @@ TEST_F(StoreStartTest, ALockHeldByAnotherProgramIsWaitedOutAndStartUpFinishesThe
   EXPECT_FALSE(window_.session().categories.default_cat_id.isEmpty());
   EXPECT_EQ(window_.StatusPanelText(0), "");
   EXPECT_TRUE(window_.state().first_activation);
+}
+
+TEST_F(StoreStartTest, AReadOnlyStoreIsShownWithANoteAndNeverWritten) {
+  MakeStoreWithAClip();
+  const QByteArray before = FileBytes(DatabasePath());
+  const ReadOnlyFile protection(DatabasePath());
+  if (!protection.ok()) GTEST_SKIP() << "this file system cannot write-protect a file";
+  Start();
+  ASSERT_NE(window_.store(), nullptr);
+  EXPECT_TRUE(window_.store()->read_only());
+  window_.FormShow();
+  EXPECT_TRUE(window_.StatusPanelText(0).contains("is read-only"));
+  EXPECT_TRUE(window_.StatusPanelText(0).contains(QDir::toNativeSeparators(DatabasePath())));
+  // The clip kept beside the welcome clip of the first start.
+  ASSERT_EQ(window_.clip_list().model().rowCount(), 2);
+  EXPECT_EQ(window_.clip_list().model().Row(0).name, "kept clip");
+  // Nothing could be stored, so capture is off and stays off.
+  EXPECT_FALSE(window_.capture_state().capture_on);
+  EXPECT_FALSE(ActionNamed(window_, "mnuCapOn")->isEnabled());
+  EXPECT_TRUE(window_.viewer().EditView->isReadOnly());
+
+  window_.Refresh1Click();
+  window_.close();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+  EXPECT_TRUE(questions_.isEmpty());
+  EXPECT_EQ(FileBytes(DatabasePath()), before);
+  EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList({"scrapwell.db3"}));
+}
+
+TEST_F(StoreStartTest, AReadOnlyFileThatIsNoClipStoreIsLeftAloneWithANote) {
+  WriteFile(DatabasePath(), kNotADatabase);
+  const ReadOnlyFile protection(DatabasePath());
+  if (!protection.ok()) GTEST_SKIP() << "this file system cannot write-protect a file";
+  Start(/*set_aside=*/true);
+  EXPECT_EQ(window_.store(), nullptr);
+  // It could not be renamed either, so nobody is asked.
+  EXPECT_TRUE(questions_.isEmpty());
+  EXPECT_TRUE(window_.StatusPanelText(0).contains("read-only and cannot be used"));
+  window_.close();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+  EXPECT_EQ(FileBytes(DatabasePath()), kNotADatabase);
 }
 
 }  // namespace
