@@ -126,15 +126,7 @@ class Desktop {
   }
 
   // Peak resident memory and CPU seconds of the program so far.
-  double PeakMegabytes() const {
-    QFile status(QString("/proc/%1/status").arg(program_->processId()));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-      if (line.startsWith("VmHWM:"))
-        return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return -1;
-  }
+  double PeakMegabytes() const { return DesktopSession::PeakResidentMegabytes(*program_); }
   double CpuSeconds() const {
     QFile stat(QString("/proc/%1/stat").arg(program_->processId()));
     if (!stat.open(QIODevice::ReadOnly)) return -1;

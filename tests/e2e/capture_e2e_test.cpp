@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <cstdio>
 
 #include "e2e/desktop_session.h"
 #include "e2e/foreign_window.h"
@@ -198,6 +199,8 @@ TEST_F(CaptureTest, AnOwnerThatNeverAnswersBlocksNeitherTheWindowNorTheNextCopy)
   EXPECT_EQ(clips[0].name, "after the hung owner");
 }
 
+constexpr double kHugeCopyPeakMegabytes = 1200;
+
 TEST_F(CaptureTest, AHugeCopyNeitherFreezesTheWindowNorStopsTheNextCopy) {
   StartProgram();
   const quint32 window = session_.MainWindowId().toUInt();
@@ -234,6 +237,13 @@ TEST_F(CaptureTest, AHugeCopyNeitherFreezesTheWindowNorStopsTheNextCopy) {
   EXPECT_TRUE(clips[0].notes.startsWith("Only the first 64 MiB of this copy were kept"))
       << clips[0].notes.left(200).toStdString();
   EXPECT_EQ(program_->state(), QProcess::Running);
+  // Without the ceiling the peak passed 2.8 GB; with it the copy's 64 MiB
+  // are held a few times over at most (the sanitizers' own overhead
+  // included in this build).
+  const double peak = DesktopSession::PeakResidentMegabytes(*program_);
+  std::printf("peak resident memory after the huge copy: %.0f MiB\n", peak);
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, kHugeCopyPeakMegabytes);
 
   CopyWithXclip("after the huge copy");
   clips = WaitForClips(2, std::chrono::seconds(30));

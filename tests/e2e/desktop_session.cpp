@@ -49,6 +49,17 @@ void DesktopSession::SendSigterm(const QProcess& process) {
   if (pid > 0) kill(static_cast<pid_t>(pid), SIGTERM);
 }
 
+double DesktopSession::PeakResidentMegabytes(const QProcess& process) {
+  QFile status(QString("/proc/%1/status").arg(process.processId()));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:")) {
+      return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+  }
+  return -1;
+}
+
 QString DesktopSession::config_home() const { return home_.filePath(".config"); }
 QString DesktopSession::data_home() const { return home_.filePath(".local/share"); }
 QString DesktopSession::DatabasePath() const { return data_home() + "/Scrapwell/scrapwell.db3"; }

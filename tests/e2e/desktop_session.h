@@ -52,6 +52,9 @@ class DesktopSession {
   // its id is 0 then, and kill() with 0 would reach the whole process group,
   // the test runner included.
   static void SendSigterm(const QProcess& process);
+  // The process's peak resident memory so far (VmHWM) in MiB; negative when
+  // it cannot be read.
+  static double PeakResidentMegabytes(const QProcess& process);
 
   // Polls `condition` until it holds or the time is up.
   static bool WaitFor(const std::function<bool()>& condition,

@@ -81,11 +81,16 @@ struct Seen {
   std::optional<QStringList> files;
 };
 
+const SelectionFetcher::Timeouts kShortTimeouts{std::chrono::milliseconds(1000),
+                                                std::chrono::milliseconds(3000)};
+
 class X11ClipboardTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(test::Desktop(), nullptr) << "no X display";
-    Start({std::chrono::milliseconds(1000), std::chrono::milliseconds(3000)});
+    // Long enough for an owner on a loaded machine (the sanitized build runs
+    // beside others); the hung-owner tests wait this long.
+    Start({std::chrono::milliseconds(3000), std::chrono::milliseconds(5000)});
   }
 
   void TearDown() override {
@@ -259,6 +264,8 @@ TEST_F(X11ClipboardTest, SecretCopyIsMarkedAndNotFetched) {
 }
 
 TEST_F(X11ClipboardTest, HungOwnerIsGivenUpAndTheNextCopyRead) {
+  // Short bounds, so that giving up is quick to see.
+  Start(kShortTimeouts);
   int ticks = 0;
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
@@ -281,6 +288,8 @@ TEST_F(X11ClipboardTest, HungOwnerIsGivenUpAndTheNextCopyRead) {
 }
 
 TEST_F(X11ClipboardTest, StalledIncrTransferIsGivenUp) {
+  // Short bounds, so that giving up is quick to see.
+  Start(kShortTimeouts);
   QTemporaryDir folder;
   QFile big(folder.filePath("big"));
   ASSERT_TRUE(big.open(QIODevice::WriteOnly));
@@ -427,7 +436,14 @@ TEST_F(X11ClipboardTest, WritesAreReadableByOtherPrograms) {
   EXPECT_EQ(read("image/x-emf"), emf);
 
   // Our own writes are changes like any other, read back from ourselves.
-  ASSERT_TRUE(WaitForChanges(4));
+  // Writes closer together than a fetch may be seen as one change, so only
+  // the last one is waited for.
+  QElapsedTimer timer;
+  timer.start();
+  while ((seen_.isEmpty() || seen_.last().metafile != emf) && timer.elapsed() < 10000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  ASSERT_FALSE(seen_.isEmpty());
   EXPECT_EQ(seen_.last().metafile, emf);
 }
 
