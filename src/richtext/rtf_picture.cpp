@@ -29,6 +29,12 @@ QByteArray KindWord(const RtfPicture& picture) {
   return QByteArray();
 }
 
+// A document keeps its resources by name alone, whatever their type: the
+// picture goes under a name of its own, made from its image's.
+QUrl PictureName(const QUrl& image_name) {
+  return QUrl(QStringLiteral("rtf-blip:") + image_name.path());
+}
+
 }  // namespace
 
 QUrl AddPictureResource(QTextDocument& document, const RtfPicture& picture, const QImage& image) {
@@ -36,8 +42,8 @@ QUrl AddPictureResource(QTextDocument& document, const RtfPicture& picture, cons
   // (undo of a reformat) still has the resources of its earlier content.
   for (int number = 1;; ++number) {
     const QUrl name(QStringLiteral("rtf-picture:%1").arg(number));
-    if (document.resource(kRtfPictureResource, name).isValid()) continue;
-    document.addResource(kRtfPictureResource, name, QVariant::fromValue(picture));
+    if (document.resource(kRtfPictureResource, PictureName(name)).isValid()) continue;
+    document.addResource(kRtfPictureResource, PictureName(name), QVariant::fromValue(picture));
     document.addResource(QTextDocument::ImageResource, name, image);
     return name;
   }
@@ -45,7 +51,7 @@ QUrl AddPictureResource(QTextDocument& document, const RtfPicture& picture, cons
 
 std::optional<RtfPicture> PictureOfImage(const QTextDocument& document,
                                          const QTextImageFormat& image) {
-  const QVariant kept = document.resource(kRtfPictureResource, QUrl(image.name()));
+  const QVariant kept = document.resource(kRtfPictureResource, PictureName(QUrl(image.name())));
   if (!kept.canConvert<RtfPicture>()) return std::nullopt;
   return kept.value<RtfPicture>();
 }

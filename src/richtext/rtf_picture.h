@@ -40,7 +40,7 @@ struct RtfPicture {
 };
 
 // The document resource type under which a picture's RtfPicture is kept,
-// next to its image (QTextDocument::ImageResource) under the same name.
+// next to its image (QTextDocument::ImageResource).
 inline constexpr int kRtfPictureResource = QTextDocument::UserResource + 17;
 
 // Adds `picture` and the `image` that shows it to `document` under a name
