@@ -90,7 +90,7 @@ enum class Word {
 
 struct WordInfo {
   Word word;
-  char16_t special = 0;  // the character of kSpecialChar words
+  char16_t special = 0;                                // the character of kSpecialChar words
   RtfPictureKind picture_kind = RtfPictureKind::kPng;  // of kPictureKind words
 };
 
@@ -194,34 +194,20 @@ const std::unordered_map<std::string_view, WordInfo>& Words() {
     // Destinations whose content is not document text.
     // An embedded object (\object) is read for its \result, the picture
     // that shows it; its data (\objdata) is not kept.
-    for (const char* skip : {"stylesheet", "info",
-                             "objdata",
-                             "header",     "headerl",
-                             "headerr",    "headerf",
-                             "footer",     "footerl",
-                             "footerr",    "footerf",
-                             "footnote",   "annotation",
-                             "fldinst",    "xe",
-                             "tc",         "txe",
-                             "rxe",        "nonshppict",
-                             "themedata",  "colorschememapping",
-                             "datastore",  "latentstyles",
-                             "listtable",  "listoverridetable",
-                             "revtbl",     "rsidtbl",
-                             "generator",  "filetbl",
-                             "pntxtb",     "pntxta",
-                             "xmlnstbl",   "ftnsep",
-                             "ftnsepc",    "aftnsep",
-                             "aftnsepc",   "template",
-                             "comment",    "doccomm",
-                             "author",     "operator",
-                             "title",      "subject",
-                             "keywords",   "company",
-                             "bkmkstart",  "bkmkend",
-                             "shpinst",    "do",
-                             "mmathPr",    "pgdsctbl",
-                             "atnid",      "atnauthor",
-                             "private"}) {
+    for (const char* skip : {"stylesheet", "info",         "header",    "headerl",
+                             "headerr",    "headerf",      "footer",    "footerl",
+                             "footerr",    "footerf",      "footnote",  "annotation",
+                             "fldinst",    "xe",           "tc",        "txe",
+                             "rxe",        "nonshppict",   "themedata", "colorschememapping",
+                             "datastore",  "latentstyles", "listtable", "listoverridetable",
+                             "revtbl",     "rsidtbl",      "generator", "filetbl",
+                             "pntxtb",     "pntxta",       "xmlnstbl",  "ftnsep",
+                             "ftnsepc",    "aftnsep",      "aftnsepc",  "template",
+                             "comment",    "doccomm",      "author",    "operator",
+                             "title",      "subject",      "keywords",  "company",
+                             "bkmkstart",  "bkmkend",      "shpinst",   "do",
+                             "mmathPr",    "pgdsctbl",     "atnid",     "atnauthor",
+                             "private",    "objdata"}) {
       w[skip] = {Word::kSkipDestination};
     }
     return w;
@@ -753,8 +739,8 @@ class Parser {
 
   // A picture of a kind we keep, with data that is whole, goes to the sink.
   void FinishPicture() {
-    const bool whole = picture_has_kind_ && !picture_damaged_ && half_byte_ < 0 &&
-                       !picture_.data.isEmpty();
+    const bool whole =
+        picture_has_kind_ && !picture_damaged_ && half_byte_ < 0 && !picture_.data.isEmpty();
     if (stack_.empty()) return;
     const Group& outer = stack_.back();
     if (whole && outer.dest == Dest::kText && !sink_.Stopped()) {

@@ -22,8 +22,9 @@ QByteArray KindWord(const RtfPicture& picture) {
     case RtfPictureKind::kDib:
       return "\\dibitmap" + param;
     case RtfPictureKind::kDdb:
-      return "\\wbitmap" + param + "\\wbmbitspixel" + QByteArray::number(picture.ddb_bits_per_pixel) +
-             "\\wbmplanes" + QByteArray::number(picture.ddb_planes) + "\\wbmwidthbytes" +
+      return "\\wbitmap" + param + "\\wbmbitspixel" +
+             QByteArray::number(picture.ddb_bits_per_pixel) + "\\wbmplanes" +
+             QByteArray::number(picture.ddb_planes) + "\\wbmwidthbytes" +
              QByteArray::number(picture.ddb_width_bytes);
   }
   return QByteArray();
@@ -58,8 +59,8 @@ std::optional<RtfPicture> PictureOfImage(const QTextDocument& document,
 
 QByteArray RtfPictureGroup(const RtfPicture& picture) {
   QByteArray out = "{\\pict" + KindWord(picture);
-  out += "\\picw" + QByteArray::number(picture.width) + "\\pich" +
-         QByteArray::number(picture.height);
+  out +=
+      "\\picw" + QByteArray::number(picture.width) + "\\pich" + QByteArray::number(picture.height);
   if (picture.goal_width > 0) out += "\\picwgoal" + QByteArray::number(picture.goal_width);
   if (picture.goal_height > 0) out += "\\pichgoal" + QByteArray::number(picture.goal_height);
   if (picture.scale_x != 100) out += "\\picscalex" + QByteArray::number(picture.scale_x);

@@ -12,12 +12,12 @@ namespace scrapwell {
 
 // The picture formats an RTF \pict group can hold that we keep.
 enum class RtfPictureKind {
-  kPng,       // \pngblip
-  kJpeg,      // \jpegblip
-  kEmf,       // \emfblip: an enhanced metafile
-  kWmf,       // \wmetafileN: a Windows metafile without its placeable header
-  kDib,       // \dibitmapN: a device-independent bitmap without its file header
-  kDdb,       // \wbitmapN: the bare bits of a device-dependent bitmap
+  kPng,   // \pngblip
+  kJpeg,  // \jpegblip
+  kEmf,   // \emfblip: an enhanced metafile
+  kWmf,   // \wmetafileN: a Windows metafile without its placeable header
+  kDib,   // \dibitmapN: a device-independent bitmap without its file header
+  kDdb,   // \wbitmapN: the bare bits of a device-dependent bitmap
 };
 
 // One picture as a \pict group carried it: the blip bytes exactly as read
@@ -25,12 +25,12 @@ enum class RtfPictureKind {
 // say how to show them.
 struct RtfPicture {
   RtfPictureKind kind = RtfPictureKind::kPng;
-  int kind_param = 0;    // N of \wmetafileN, \dibitmapN, \wbitmapN
-  int width = 0;         // \picw, \pich: pixels for bitmaps,
-  int height = 0;        // hundredths of a millimetre for metafiles
-  int goal_width = 0;    // \picwgoal, \pichgoal in twips; 0 when absent
+  int kind_param = 0;  // N of \wmetafileN, \dibitmapN, \wbitmapN
+  int width = 0;       // \picw, \pich: pixels for bitmaps,
+  int height = 0;      // hundredths of a millimetre for metafiles
+  int goal_width = 0;  // \picwgoal, \pichgoal in twips; 0 when absent
   int goal_height = 0;
-  int scale_x = 100;     // \picscalex, \picscaley in percent
+  int scale_x = 100;  // \picscalex, \picscaley in percent
   int scale_y = 100;
   int ddb_bits_per_pixel = 1;  // \wbmbitspixel, \wbmplanes, \wbmwidthbytes
   int ddb_planes = 1;

@@ -12,7 +12,7 @@ namespace {
 // A few header bytes must not make us allocate gigabytes.
 constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxPixels = 64 * 1024 * 1024;
-constexpr double kTwipsPerPixel = 15.0;             // 1440 twips an inch, 96 pixels an inch
+constexpr double kTwipsPerPixel = 15.0;  // 1440 twips an inch, 96 pixels an inch
 constexpr double kHundredthMmPerPixel = 2540.0 / 96;
 constexpr int kPlaceholderSide = 32;
 constexpr int kMaxPlaceholderSide = 2048;
@@ -64,11 +64,14 @@ QImage DecodeDib(const QByteArray& dib) {
   if (info_size > quint32(dib.size())) return QImage();
   const quint32 entry_size = info_size == 12 ? 3 : 4;
   quint32 palette = 0;
-  if (bits_per_pixel <= 8) palette = colors_used != 0 ? colors_used : (1u << bits_per_pixel);
-  else palette = colors_used;
+  if (bits_per_pixel <= 8)
+    palette = colors_used != 0 ? colors_used : (1u << bits_per_pixel);
+  else
+    palette = colors_used;
   constexpr quint32 kBitfields = 3;
   const quint32 masks = (info_size == 40 && compression == kBitfields) ? 12 : 0;
-  const qint64 offset = 14 + qint64(info_size) + masks + qint64(std::min(palette, 256u)) * entry_size;
+  const qint64 offset =
+      14 + qint64(info_size) + masks + qint64(std::min(palette, 256u)) * entry_size;
   if (offset > 14 + dib.size()) return QImage();
   QByteArray file = "BM";
   PutLittle32(file, quint32(14 + dib.size()));
@@ -148,7 +151,8 @@ QImage RtfPictureImage(const RtfPicture& picture, const MetafileRenderer& render
 }
 
 QSizeF RtfPictureDisplaySize(const RtfPicture& picture, const QSize& image_size) {
-  const bool metafile = picture.kind == RtfPictureKind::kEmf || picture.kind == RtfPictureKind::kWmf;
+  const bool metafile =
+      picture.kind == RtfPictureKind::kEmf || picture.kind == RtfPictureKind::kWmf;
   double width = image_size.width();
   double height = image_size.height();
   if (picture.goal_width > 0 && picture.goal_height > 0) {
@@ -173,8 +177,8 @@ QByteArray PlaceableWindowsMetafile(const RtfPicture& picture) {
   QByteArray header;
   PutLittle32(header, 0x9AC6CDD7u);
   PutLittle16(header, 0);  // no handle
-  for (const quint16 value : {quint16(0), quint16(0), twips(shown.width()), twips(shown.height()),
-                              kTwipsPerInch}) {
+  for (const quint16 value :
+       {quint16(0), quint16(0), twips(shown.width()), twips(shown.height()), kTwipsPerInch}) {
     PutLittle16(header, value);
   }
   PutLittle32(header, 0);

@@ -283,9 +283,7 @@ class PlainTextSink : public RtfSink {
     }
   }
   // A picture has no text, but it is content: it opens its paragraph.
-  void Picture(const RtfPicture&, const RtfCharFormat& format) override {
-    Text(QString(), format);
-  }
+  void Picture(const RtfPicture&, const RtfCharFormat& format) override { Text(QString(), format); }
   void ParagraphEnd(const RtfParagraphFormat&, const RtfCharFormat&) override {
     EnterCell();
     if (pending_break_) Out() += QLatin1String("\r\n");

@@ -22,8 +22,7 @@ namespace scrapwell {
 // `stop` (may be null) lets another thread end a long read: once it is set,
 // the read leaves the document as far as it got and returns soon.
 bool ReadRtf(const QByteArray& rtf, QTextDocument& document,
-             const std::atomic<bool>* stop = nullptr,
-             const MetafileRenderer& render_metafile = {});
+             const std::atomic<bool>* stop = nullptr, const MetafileRenderer& render_metafile = {});
 
 // The plain text of an RTF document with CR LF between paragraphs and lines,
 // read without building a document (search runs this over every clip).

@@ -166,8 +166,8 @@ class Writer {
       const bool empty = block.length() == 1 && block.textList() == nullptr;
       const bool before_table =
           !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame()) != nullptr;
-      const bool forced = root && empty &&
-                          ((it == frame.begin() && before_table) || (after_table && next.atEnd()));
+      const bool forced =
+          root && empty && ((it == frame.begin() && before_table) || (after_table && next.atEnd()));
       if (!forced) WriteBlock(block);
       after_table = false;
     }

@@ -107,7 +107,7 @@ TEST(RtfPicturesTest, EveryKindIsShownAndKeepsItsBytes) {
       {RtfPictureKind::kWmf, wmf, {}, {96, 48}},
       {RtfPictureKind::kDib, dib, {4, 2}, {4, 2}},
       {RtfPictureKind::kDdb, QByteArray::fromHex("f00f0ff0"), {8, 2}, {8, 2}},
-      {RtfPictureKind::kWmf, wmf, {}, {96, 48}},  // the object's result
+      {RtfPictureKind::kWmf, wmf, {}, {96, 48}},   // the object's result
       {RtfPictureKind::kPng, {}, {5, 4}, {5, 4}},  // in a table cell, natural size
   };
   for (int i = 0; i < pictures.size(); ++i) {
@@ -183,7 +183,8 @@ TEST(RtfTablesTest, RowsInTheFormsWritersUse) {
   const TableCase cases[] = {
       {"definition before",
        "{\\rtf1 \\trowd\\trgaph108\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
-       "\\trowd\\trgaph108\\cellx1000\\cellx2000\\pard\\intbl c\\cell d\\cell\\row\\pard after\\par}",
+       "\\trowd\\trgaph108\\cellx1000\\cellx2000\\pard\\intbl c\\cell d\\cell\\row\\pard "
+       "after\\par}",
        {{"a", "b"}, {"c", "d"}},
        "after"},
       {"definition only after the cells",
@@ -290,8 +291,7 @@ TEST(RtfWriteBackTest, IndependentReaderFindsThePicturesAndTheTable) {
   ASSERT_TRUE(unrtf.waitForFinished(10000)) << "unrtf is missing (scripts/install-deps.sh)";
   const QString html = QString::fromUtf8(unrtf.readAllStandardOutput());
 
-  const QStringList files =
-      QDir(dir.path()).entryList({"pict*"}, QDir::Files, QDir::Name);
+  const QStringList files = QDir(dir.path()).entryList({"pict*"}, QDir::Files, QDir::Name);
   const QList<ShownPicture> pictures = PicturesOf(document);
   ASSERT_EQ(files.size(), pictures.size()) << files.join(' ').toStdString();
   for (int i = 0; i < files.size(); ++i) {
@@ -302,9 +302,10 @@ TEST(RtfWriteBackTest, IndependentReaderFindsThePicturesAndTheTable) {
   }
   QString cells = html;
   cells.remove(QRegularExpression("<!--[^>]*-->|<img[^>]*>|<font[^>]*>|</font>|\\s"));
-  EXPECT_TRUE(cells.contains("<table") && cells.contains("<tr><td>A1</td><td>B1</td><td>C1</td></tr>"
-                                                         "<tr><td>A2</td><td>B2</td><td>C2</td></tr>"
-                                                         "<tr><td>A3</td><td>B3</td><td>C3</td></tr>"))
+  EXPECT_TRUE(cells.contains("<table") &&
+              cells.contains("<tr><td>A1</td><td>B1</td><td>C1</td></tr>"
+                             "<tr><td>A2</td><td>B2</td><td>C2</td></tr>"
+                             "<tr><td>A3</td><td>B3</td><td>C3</td></tr>"))
       << html.toStdString();
 }
 
@@ -314,7 +315,7 @@ TEST(RtfPicturesTest, DamagedPicturesNeverStopTheRead) {
   struct DamagedCase {
     const char* name;
     QByteArray rtf;
-    int pictures;  // kept
+    int pictures;      // kept
     QByteArray bytes;  // of the one kept
   };
   const DamagedCase cases[] = {
@@ -322,8 +323,7 @@ TEST(RtfPicturesTest, DamagedPicturesNeverStopTheRead) {
       {"an odd number of hex digits", "{\\rtf1 a{\\pict\\pngblip 89504}b}", 0, {}},
       {"no picture kind", "{\\rtf1 a{\\pict 8950}b}", 0, {}},
       {"no data", "{\\rtf1 a{\\pict\\pngblip\\picw5\\pich5}b}", 0, {}},
-      {"binary data",
-       "{\\rtf1 a{\\pict\\jpegblip\\bin3 " + QByteArray("\xff\x00}", 3) + "}b}", 1,
+      {"binary data", "{\\rtf1 a{\\pict\\jpegblip\\bin3 " + QByteArray("\xff\x00}", 3) + "}b}", 1,
        QByteArray("\xff\x00}", 3)},
       // The document ends inside the picture: what there is of it is no picture.
       {"binary longer than the document", "{\\rtf1 a{\\pict\\jpegblip\\bin99999 xyz", 0, {}},
@@ -335,7 +335,9 @@ TEST(RtfPicturesTest, DamagedPicturesNeverStopTheRead) {
        1, QByteArray::fromHex("ff")},
       {"huge sizes", "{\\rtf1 a{\\pict\\pngblip\\picwgoal2147483647\\pichgoal-5\\picscalex0 00}b}",
        1, QByteArray(1, '\0')},
-      {"a picture in the font table", "{\\rtf1{\\fonttbl{\\f0{\\pict\\pngblip 00}Arial;}}a b}", 0,
+      {"a picture in the font table",
+       "{\\rtf1{\\fonttbl{\\f0{\\pict\\pngblip 00}Arial;}}a b}",
+       0,
        {}},
   };
   for (const DamagedCase& c : cases) {
