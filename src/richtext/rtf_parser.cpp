@@ -15,8 +15,10 @@ namespace {
 constexpr size_t kMaxDepth = 256;
 constexpr int kMaxFontNumber = 32767;
 constexpr int kMaxColors = 4096;
+// One picture's bytes; a larger one is dropped, not read into memory.
+constexpr qsizetype kMaxPictureBytes = 32 * 1024 * 1024;
 
-enum class Dest { kText, kFontTable, kColorTable, kListMarker, kListDefinition, kSkip };
+enum class Dest { kText, kFontTable, kColorTable, kListMarker, kListDefinition, kPicture, kSkip };
 
 enum class Word {
   kPar,
@@ -24,6 +26,23 @@ enum class Word {
   kTab,
   kCell,
   kRow,
+  kNestCell,
+  kNestRow,
+  kRowDefaults,
+  kCellRight,
+  kInTable,
+  kPicture,
+  kPictureKind,
+  kPictureWidth,
+  kPictureHeight,
+  kPictureGoalWidth,
+  kPictureGoalHeight,
+  kPictureScaleX,
+  kPictureScaleY,
+  kBitmapBitsPerPixel,
+  kBitmapPlanes,
+  kBitmapWidthBytes,
+  kShapePicture,
   kPard,
   kPlain,
   kBold,
@@ -71,7 +90,8 @@ enum class Word {
 
 struct WordInfo {
   Word word;
-  char16_t special = 0;  // the character of kSpecialChar words
+  char16_t special = 0;                                // the character of kSpecialChar words
+  RtfPictureKind picture_kind = RtfPictureKind::kPng;  // of kPictureKind words
 };
 
 const std::unordered_map<std::string_view, WordInfo>& Words() {
@@ -81,9 +101,32 @@ const std::unordered_map<std::string_view, WordInfo>& Words() {
         {"line", {Word::kLine}},
         {"tab", {Word::kTab}},
         {"cell", {Word::kCell}},
-        {"nestcell", {Word::kCell}},
         {"row", {Word::kRow}},
-        {"nestrow", {Word::kRow}},
+        // Nested tables are read into the cell of the outer one.
+        {"nestcell", {Word::kNestCell}},
+        {"nestrow", {Word::kNestRow}},
+        {"trowd", {Word::kRowDefaults}},
+        {"cellx", {Word::kCellRight}},
+        {"intbl", {Word::kInTable}},
+        {"pict", {Word::kPicture}},
+        {"pngblip", {Word::kPictureKind, 0, RtfPictureKind::kPng}},
+        {"jpegblip", {Word::kPictureKind, 0, RtfPictureKind::kJpeg}},
+        {"emfblip", {Word::kPictureKind, 0, RtfPictureKind::kEmf}},
+        {"wmetafile", {Word::kPictureKind, 0, RtfPictureKind::kWmf}},
+        {"dibitmap", {Word::kPictureKind, 0, RtfPictureKind::kDib}},
+        {"wbitmap", {Word::kPictureKind, 0, RtfPictureKind::kDdb}},
+        {"picw", {Word::kPictureWidth}},
+        {"pich", {Word::kPictureHeight}},
+        {"picwgoal", {Word::kPictureGoalWidth}},
+        {"pichgoal", {Word::kPictureGoalHeight}},
+        {"picscalex", {Word::kPictureScaleX}},
+        {"picscaley", {Word::kPictureScaleY}},
+        {"wbmbitspixel", {Word::kBitmapBitsPerPixel}},
+        {"wbmplanes", {Word::kBitmapPlanes}},
+        {"wbmwidthbytes", {Word::kBitmapWidthBytes}},
+        // A word processor's picture for readers that know shapes; its
+        // \nonshppict twin, an older form of the same picture, is skipped.
+        {"shppict", {Word::kShapePicture}},
         {"pard", {Word::kPard}},
         {"plain", {Word::kPlain}},
         {"b", {Word::kBold}},
@@ -149,34 +192,22 @@ const std::unordered_map<std::string_view, WordInfo>& Words() {
       w[underline] = {Word::kUnderline};
     }
     // Destinations whose content is not document text.
-    for (const char* skip : {"stylesheet", "info",
-                             "pict",       "object",
-                             "header",     "headerl",
-                             "headerr",    "headerf",
-                             "footer",     "footerl",
-                             "footerr",    "footerf",
-                             "footnote",   "annotation",
-                             "fldinst",    "xe",
-                             "tc",         "txe",
-                             "rxe",        "nonshppict",
-                             "themedata",  "colorschememapping",
-                             "datastore",  "latentstyles",
-                             "listtable",  "listoverridetable",
-                             "revtbl",     "rsidtbl",
-                             "generator",  "filetbl",
-                             "pntxtb",     "pntxta",
-                             "xmlnstbl",   "ftnsep",
-                             "ftnsepc",    "aftnsep",
-                             "aftnsepc",   "template",
-                             "comment",    "doccomm",
-                             "author",     "operator",
-                             "title",      "subject",
-                             "keywords",   "company",
-                             "bkmkstart",  "bkmkend",
-                             "shpinst",    "do",
-                             "mmathPr",    "pgdsctbl",
-                             "atnid",      "atnauthor",
-                             "private"}) {
+    // An embedded object (\object) is read for its \result, the picture
+    // that shows it; its data (\objdata) is not kept.
+    for (const char* skip : {"stylesheet", "info",         "header",    "headerl",
+                             "headerr",    "headerf",      "footer",    "footerl",
+                             "footerr",    "footerf",      "footnote",  "annotation",
+                             "fldinst",    "xe",           "tc",        "txe",
+                             "rxe",        "nonshppict",   "themedata", "colorschememapping",
+                             "datastore",  "latentstyles", "listtable", "listoverridetable",
+                             "revtbl",     "rsidtbl",      "generator", "filetbl",
+                             "pntxtb",     "pntxta",       "xmlnstbl",  "ftnsep",
+                             "ftnsepc",    "aftnsep",      "aftnsepc",  "template",
+                             "comment",    "doccomm",      "author",    "operator",
+                             "title",      "subject",      "keywords",  "company",
+                             "bkmkstart",  "bkmkend",      "shpinst",   "do",
+                             "mmathPr",    "pgdsctbl",     "atnid",     "atnauthor",
+                             "private",    "objdata"}) {
       w[skip] = {Word::kSkipDestination};
     }
     return w;
@@ -237,6 +268,7 @@ class Parser {
       }
     }
     FlushRun();
+    SyncTable(false);
     sink_.Finish(ParagraphFormat());
   }
 
@@ -257,6 +289,7 @@ class Parser {
     star_ = false;
     at_group_start_ = false;
     if (current_.dest == Dest::kFontTable) CommitFontName();
+    if (InPictureGroup()) FinishPicture();
     if (stack_.empty()) return false;
     current_ = stack_.back();
     stack_.pop_back();
@@ -296,6 +329,17 @@ class Parser {
 
   void SkipBinary(int count) {
     if (count > 0) p_ += std::min<qint64>(count, end_ - p_);
+  }
+
+  // \binN: N bytes of picture data as they are, or skipped elsewhere.
+  void Binary(int count) {
+    if (!InPictureGroup() || count <= 0) {
+      SkipBinary(count);
+      return;
+    }
+    const qsizetype length = std::min<qint64>(count, end_ - p_);
+    AppendPictureData(QByteArray::fromRawData(p_, length));
+    p_ += length;
   }
 
   // --- control words and symbols ---------------------------------------------
@@ -398,7 +442,7 @@ class Parser {
     RtfParagraphFormat& para = current_.para;
     switch (found->second.word) {
       case Word::kBin:
-        SkipBinary(param);
+        Binary(param);
         return;
       case Word::kSkipDestination:
         SkipCurrentGroup();
@@ -406,6 +450,8 @@ class Parser {
       case Word::kListDefinition:
         current_.dest = Dest::kListDefinition;
         return;
+      case Word::kShapePicture:
+        return;  // "{\*\shppict": read, although marked as ignorable
       default:
         break;
     }
@@ -413,16 +459,40 @@ class Parser {
       SkipCurrentGroup();
       return;
     }
+    if (current_.dest == Dest::kPicture) {
+      PictureWord(found->second, token);
+      return;
+    }
     switch (found->second.word) {
       case Word::kPar:
-      case Word::kRow:
+      case Word::kNestRow:
         EndParagraph();
+        break;
+      case Word::kCell:
+        EndCell();
+        break;
+      case Word::kRow:
+        EndRow();
+        break;
+      case Word::kRowDefaults:
+        row_ = RtfRowFormat();
+        break;
+      case Word::kCellRight:
+        if (row_.cell_right_twips.size() < kMaxRtfTableColumns) {
+          row_.cell_right_twips.append(ClampTwips(param));
+        }
+        break;
+      case Word::kInTable:
+        para.in_table = true;
+        break;
+      case Word::kPicture:
+        StartPicture();
         break;
       case Word::kLine:
         Char(QChar::LineSeparator);
         break;
       case Word::kTab:
-      case Word::kCell:
+      case Word::kNestCell:
         Char(u'\t');
         break;
       case Word::kSpecialChar:
@@ -557,8 +627,157 @@ class Parser {
       case Word::kBin:
       case Word::kSkipDestination:
       case Word::kListDefinition:
+      case Word::kShapePicture:
+      case Word::kPictureKind:
+      case Word::kPictureWidth:
+      case Word::kPictureHeight:
+      case Word::kPictureGoalWidth:
+      case Word::kPictureGoalHeight:
+      case Word::kPictureScaleX:
+      case Word::kPictureScaleY:
+      case Word::kBitmapBitsPerPixel:
+      case Word::kBitmapPlanes:
+      case Word::kBitmapWidthBytes:
         break;
     }
+  }
+
+  // --- pictures -------------------------------------------------------------
+  // A picture is read only where text goes; anywhere else it is skipped.
+  void StartPicture() {
+    if (current_.dest != Dest::kText) {
+      SkipCurrentGroup();
+      return;
+    }
+    current_.dest = Dest::kPicture;
+    picture_depth_ = stack_.size();
+    picture_ = RtfPicture();
+    picture_has_kind_ = false;
+    picture_damaged_ = false;
+    half_byte_ = -1;
+  }
+
+  bool InPictureGroup() const {
+    return current_.dest == Dest::kPicture && stack_.size() == picture_depth_;
+  }
+
+  void PictureWord(const WordInfo& info, const WordToken& token) {
+    if (!InPictureGroup()) return;
+    // Sizes and scales beyond these are no real picture's; they only have
+    // to stay harmless.
+    const int size = std::clamp(token.param, 0, 1000000);
+    switch (info.word) {
+      case Word::kPictureKind:
+        picture_.kind = info.picture_kind;
+        picture_.kind_param = std::clamp(token.param, 0, 1000);
+        picture_has_kind_ = true;
+        break;
+      case Word::kPictureWidth:
+        picture_.width = size;
+        break;
+      case Word::kPictureHeight:
+        picture_.height = size;
+        break;
+      case Word::kPictureGoalWidth:
+        picture_.goal_width = size;
+        break;
+      case Word::kPictureGoalHeight:
+        picture_.goal_height = size;
+        break;
+      case Word::kPictureScaleX:
+        picture_.scale_x = std::clamp(token.param, 1, 10000);
+        break;
+      case Word::kPictureScaleY:
+        picture_.scale_y = std::clamp(token.param, 1, 10000);
+        break;
+      case Word::kBitmapBitsPerPixel:
+        picture_.ddb_bits_per_pixel = std::clamp(token.param, 1, 64);
+        break;
+      case Word::kBitmapPlanes:
+        picture_.ddb_planes = std::clamp(token.param, 1, 64);
+        break;
+      case Word::kBitmapWidthBytes:
+        picture_.ddb_width_bytes = size;
+        break;
+      default:
+        break;  // words for the text have no meaning inside a picture
+    }
+  }
+
+  // Hex digits of the picture's data; white space between them is allowed,
+  // anything else damages the picture.
+  void PictureBytes() {
+    while (p_ < end_) {
+      const char c = *p_;
+      if (c == '{' || c == '}' || c == '\\') return;
+      ++p_;
+      if (c == ' ' || c == '\r' || c == '\n' || c == '\t') continue;
+      if (!InPictureGroup()) continue;  // text of a group inside the picture
+      const int value = HexValue(c);
+      if (value < 0) {
+        picture_damaged_ = true;
+        continue;
+      }
+      if (half_byte_ < 0) {
+        half_byte_ = value;
+      } else {
+        AppendPictureData(QByteArray(1, char(half_byte_ * 16 + value)));
+        half_byte_ = -1;
+      }
+    }
+  }
+
+  void AppendPictureData(const QByteArray& bytes) {
+    if (picture_damaged_) return;
+    if (picture_.data.size() + bytes.size() > kMaxPictureBytes) {
+      picture_damaged_ = true;
+      picture_.data.clear();
+      return;
+    }
+    picture_.data += bytes;
+  }
+
+  // A picture of a kind we keep, with data that is whole, goes to the sink.
+  void FinishPicture() {
+    const bool whole =
+        picture_has_kind_ && !picture_damaged_ && half_byte_ < 0 && !picture_.data.isEmpty();
+    if (stack_.empty()) return;
+    const Group& outer = stack_.back();
+    if (whole && outer.dest == Dest::kText && !sink_.Stopped()) {
+      FlushRun();
+      SyncTable(outer.para.in_table);
+      sink_.Picture(picture_, outer.chr);
+    }
+    picture_ = RtfPicture();
+  }
+
+  // --- tables ---------------------------------------------------------------
+  // Opens or closes the table for content of a paragraph in or out of one.
+  void SyncTable(bool in_table) {
+    if (in_table == table_open_) return;
+    if (in_table) {
+      sink_.TableStart(row_);
+    } else {
+      sink_.TableEnd();
+    }
+    table_open_ = in_table;
+  }
+
+  // A cell's text belongs to the table even when its writer left out \intbl.
+  void EndCell() {
+    if (current_.dest != Dest::kText) return;
+    current_.para.in_table = true;
+    FlushRun();
+    SyncTable(true);
+    sink_.CellEnd(ParagraphFormat(), current_.chr);
+    marker_.clear();
+  }
+
+  // A row without any content does not make a table.
+  void EndRow() {
+    if (current_.dest != Dest::kText) return;
+    FlushRun();
+    if (table_open_) sink_.RowEnd(row_);
   }
 
   static int ClampTwips(int twips) { return std::clamp(twips, -31680, 31680); }
@@ -574,6 +793,10 @@ class Parser {
   // --- text ---------------------------------------------------------------------
   void TextBytes() {
     at_group_start_ = false;
+    if (current_.dest == Dest::kPicture) {
+      PictureBytes();
+      return;
+    }
     // Runs of plain ASCII are the common case; take them in one piece.
     if (current_.dest == Dest::kText && skip_chars_ == 0) {
       const char* start = p_;
@@ -626,6 +849,7 @@ class Parser {
         marker_ += DecodeCodePage(QByteArray(1, byte), CurrentCodePage());
         break;
       case Dest::kListDefinition:
+      case Dest::kPicture:
       case Dest::kSkip:
         break;
     }
@@ -671,7 +895,9 @@ class Parser {
     FlushBytes();
     if (run_.isEmpty()) return;
     RemoveStructureCharacters(run_);
-    if (!run_.isEmpty()) sink_.Text(run_, run_format_);
+    if (run_.isEmpty()) return;
+    SyncTable(current_.para.in_table);
+    sink_.Text(run_, run_format_);
     run_.clear();
   }
 
@@ -707,6 +933,7 @@ class Parser {
   void EndParagraph() {
     if (current_.dest != Dest::kText) return;
     FlushRun();
+    SyncTable(current_.para.in_table);
     sink_.ParagraphEnd(ParagraphFormat(), current_.chr);
     marker_.clear();
   }
@@ -766,6 +993,17 @@ class Parser {
   RtfListKind list_kind_ = RtfListKind::kNone;
   bool list_override_ = false;
   QString marker_;
+
+  // Row definitions outlast their groups: a word processor repeats a row's
+  // \trowd at its end in a group of its own, around the \row.
+  RtfRowFormat row_;
+  bool table_open_ = false;
+
+  RtfPicture picture_;
+  size_t picture_depth_ = 0;
+  bool picture_has_kind_ = false;
+  bool picture_damaged_ = false;
+  int half_byte_ = -1;  // the first hex digit of a byte not yet complete
 };
 
 }  // namespace

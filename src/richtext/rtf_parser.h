@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include "richtext/rtf_picture.h"
+
 namespace scrapwell {
 
 // Character properties of one run, as indices into the document's tables.
@@ -31,6 +33,15 @@ struct RtfParagraphFormat {
   int right_twips = 0;
   int first_line_twips = 0;
   RtfListKind list = RtfListKind::kNone;
+  bool in_table = false;  // \intbl: the paragraph is in a table cell
+};
+
+// A table row's definition (\trowd): the right edge of each cell (\cellx),
+// in twips from the row's left.
+inline constexpr int kMaxRtfTableColumns = 64;  // more than word processors allow
+
+struct RtfRowFormat {
+  QList<int> cell_right_twips;
 };
 
 struct RtfFont {
@@ -55,6 +66,19 @@ class RtfSink {
   virtual void Text(const QString& text, const RtfCharFormat& format) = 0;
   // The end of a paragraph (\par) and that paragraph's format.
   virtual void ParagraphEnd(const RtfParagraphFormat& format, const RtfCharFormat& mark) = 0;
+  // A picture in the text, in the format of the text around it.
+  virtual void Picture(const RtfPicture& picture, const RtfCharFormat& format) = 0;
+  // Tables. The first content of a table paragraph starts a table with as
+  // many columns as `row` defines (at least one); content comes cell by
+  // cell, each cell ended by CellEnd (which ends its last paragraph too) and
+  // each row by RowEnd. Content after RowEnd opens the next row, content
+  // after CellEnd the next cell (a column more when the row has no cell
+  // left). TableEnd comes before the first content outside the table and
+  // before Finish.
+  virtual void TableStart(const RtfRowFormat& row) = 0;
+  virtual void CellEnd(const RtfParagraphFormat& format, const RtfCharFormat& mark) = 0;
+  virtual void RowEnd(const RtfRowFormat& row) = 0;
+  virtual void TableEnd() = 0;
   // The end of the document; `format` is that of the last, unterminated
   // paragraph.
   virtual void Finish(const RtfParagraphFormat& format) = 0;

@@ -3,8 +3,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
 #include "richtext/code_page.h"
+#include "richtext/rtf_picture.h"
 
 namespace scrapwell {
 namespace {
@@ -12,6 +14,10 @@ namespace {
 constexpr double kTwipsPerPoint = 20.0;
 constexpr int kListIndentTwips = 720;
 constexpr int kListHangTwips = -360;
+constexpr double kTwipsPerPixel = 15.0;
+// The text width of a letter page with one-inch margins, shared by the
+// columns of a table whose widths are not fixed.
+constexpr int kTableWidthTwips = 9360;
 
 // Character properties as the writer has last set them in the output.
 struct CharState {
@@ -78,9 +84,7 @@ class Writer {
   }
 
   QByteArray Write() {
-    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
-      WriteBlock(block);
-    }
+    WriteFrame(*document_.rootFrame());
     return Document();
   }
 
@@ -140,8 +144,98 @@ class Writer {
     return out;
   }
 
-  void WriteBlock(const QTextBlock& block) {
+  // A document keeps an empty paragraph before a table at its start and
+  // after one at its end, which no RTF paragraph made: those are left out.
+  void WriteFrame(const QTextFrame& frame) {
+    const bool root = &frame == document_.rootFrame();
+    bool after_table = false;
+    for (auto it = frame.begin(); !it.atEnd(); ++it) {
+      if (QTextFrame* child = it.currentFrame()) {
+        if (auto* table = qobject_cast<QTextTable*>(child)) {
+          WriteTable(*table);
+          after_table = true;
+        } else {
+          WriteFrame(*child);
+          after_table = false;
+        }
+        continue;
+      }
+      const QTextBlock block = it.currentBlock();
+      auto next = it;
+      ++next;
+      const bool empty = block.length() == 1 && block.textList() == nullptr;
+      const bool before_table =
+          !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame()) != nullptr;
+      const bool forced =
+          root && empty && ((it == frame.begin() && before_table) || (after_table && next.atEnd()));
+      if (!forced) WriteBlock(block);
+      after_table = false;
+    }
+  }
+
+  // Rows as \trowd ... \row, each cell's paragraphs marked \intbl and its
+  // last one ended by \cell. A cell spanning several columns or rows is
+  // written where it starts; the places it covers become empty cells.
+  void WriteTable(const QTextTable& table) {
+    const QByteArray row_definition = RowDefinition(table);
+    for (int row = 0; row < table.rows(); ++row) {
+      body_ += row_definition;
+      for (int column = 0; column < table.columns(); ++column) {
+        const QTextTableCell cell = table.cellAt(row, column);
+        QList<QTextBlock> blocks;
+        if (cell.row() == row && cell.column() == column) CollectBlocks(cell.begin(), blocks);
+        if (blocks.isEmpty()) {
+          body_ += "\\pard\\intbl \\cell\r\n";
+          continue;
+        }
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+          WriteBlock(blocks[i], i + 1 == blocks.size() ? "\\cell" : "\\par", true);
+        }
+      }
+      body_ += "\\row\r\n";
+    }
+  }
+
+  QByteArray RowDefinition(const QTextTable& table) {
+    const QList<QTextLength> widths = table.format().columnWidthConstraints();
+    QByteArray out = "\\trowd\\trgaph108";
+    int right = 0;
+    for (int column = 0; column < table.columns(); ++column) {
+      const QTextLength width = widths.value(column);
+      const int twips = width.type() == QTextLength::FixedLength && width.rawValue() > 0
+                            ? qRound(width.rawValue() * kTwipsPerPixel)
+                            : kTableWidthTwips / table.columns();
+      right += std::max(1, twips);
+      out += "\\cellx" + QByteArray::number(right);
+    }
+    return out + "\r\n";
+  }
+
+  // The paragraphs of a cell; those of a table inside it are read as its own.
+  static void CollectBlocks(QTextFrame::iterator it, QList<QTextBlock>& blocks) {
+    for (; !it.atEnd(); ++it) {
+      if (QTextFrame* child = it.currentFrame()) {
+        if (auto* table = qobject_cast<QTextTable*>(child)) {
+          for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+              const QTextTableCell cell = table->cellAt(row, column);
+              if (cell.row() == row && cell.column() == column) {
+                CollectBlocks(cell.begin(), blocks);
+              }
+            }
+          }
+        } else {
+          CollectBlocks(child->begin(), blocks);
+        }
+      } else {
+        blocks.append(it.currentBlock());
+      }
+    }
+  }
+
+  void WriteBlock(const QTextBlock& block, const char* end = "\\par", bool in_table = false) {
     body_ += "\\pard";
+    if (in_table) body_ += "\\intbl";
     const QTextBlockFormat format = block.blockFormat();
     if (QTextList* list = block.textList()) {
       WriteListMarker(*list, block);
@@ -167,13 +261,28 @@ class Writer {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (!fragment.isValid()) continue;
-      WriteCharFormat(fragment.charFormat());
-      AppendEscaped(body_, fragment.text());
+      const QTextCharFormat char_format = fragment.charFormat();
+      WriteCharFormat(char_format);
+      if (char_format.isImageFormat()) {
+        WritePictures(char_format.toImageFormat(), fragment.length());
+      } else {
+        AppendEscaped(body_, fragment.text());
+      }
       wrote_text = true;
     }
     // An empty line keeps its size.
     if (!wrote_text) WriteCharFormat(block.charFormat());
-    body_ += "\\par\r\n";
+    body_ += end;
+    body_ += "\r\n";
+  }
+
+  // A picture read from RTF goes back as the bytes it came in. Images from
+  // elsewhere (pasted HTML) have no RTF form kept and are left out.
+  void WritePictures(const QTextImageFormat& image, int count) {
+    const std::optional<RtfPicture> picture = PictureOfImage(document_, image);
+    if (!picture) return;
+    const QByteArray group = RtfPictureGroup(*picture);
+    for (int i = 0; i < count; ++i) body_ += group;
   }
 
   void WriteListMarker(const QTextList& list, const QTextBlock& block) {
