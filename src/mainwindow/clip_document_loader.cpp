@@ -4,6 +4,7 @@
 #include <QTextDocument>
 #include <QThread>
 
+#include "picture/metafile.h"
 #include "platform/clipboard.h"
 #include "richtext/rtf_reader.h"
 #include "richtext/text_payload.h"
@@ -22,7 +23,7 @@ void ReadClipPayload(const QByteArray& payload, QTextDocument& document,
                      const std::atomic<bool>* stop) {
   const bool undo = document.isUndoRedoEnabled();
   document.setUndoRedoEnabled(false);
-  if (!ReadRtf(payload, document, stop)) {
+  if (!ReadRtf(payload, document, stop, RenderMetafile)) {
     document.clear();
     const QString text = DecodeTextPayload(payload);
     QTextCursor cursor(&document);

@@ -9,6 +9,7 @@
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/find_replace_dialog.h"
+#include "picture/metafile.h"
 #include "richtext/rtf_reader.h"
 #include "richtext/rtf_writer.h"
 #include "richtext/text_transforms.h"
@@ -124,7 +125,7 @@ void TextTools::Undo1Click() {
     backup.close();
     QTextCursor cursor(editor.document());
     cursor.beginEditBlock();
-    ReadRtf(rtf, *editor.document());
+    ReadRtf(rtf, *editor.document(), nullptr, RenderMetafile);
     cursor.endEditBlock();
     backup.remove();
   }
