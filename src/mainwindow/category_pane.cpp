@@ -20,6 +20,10 @@ CategoryPane::CategoryPane(CategoryPaneServices services, QObject* parent)
   connect(&s_.tree, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { s_.popup.popup(s_.tree.viewport()->mapToGlobal(at)); });
   s_.commands.OnTriggered(Command::SetasDefault1, this, [this] { SetasDefault1Click(); });
+  // "Auto Expand Selection" in the options: a category opens as it is chosen.
+  connect(&s_.tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (item && s_.session.settings.AutoExpandOn()) item->setExpanded(true);
+  });
 }
 
 void CategoryPane::LoadCategoryTree() {

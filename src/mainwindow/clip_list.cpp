@@ -103,8 +103,11 @@ void ClipList::ConnectCommands() {
   });
   connect(&s_.category_tree, &QTreeWidget::currentItemChanged, this, Guarded([this] {
     if (s_.state.list_quiet) return;
+    WriteBackShownClip();
     s_.state.last_shown_row = -1;
     FillClipList();
+    // No row of the new category is selected yet: the viewer shows none.
+    ShowSelectedClip();
   }));
 }
 
@@ -112,6 +115,10 @@ qint64 ClipList::CurrentCategoryId() const { return CategoryIdOf(s_.category_tre
 
 void ClipList::ShowSelectedClip(bool keep_tab) {
   emit ShowClipRequested(SelectedClipId(), keep_tab);
+}
+
+void ClipList::WriteBackShownClip() {
+  if (s_.write_back_shown_clip) s_.write_back_shown_clip();
 }
 
 void ClipList::FillClipList() {
@@ -146,7 +153,9 @@ void ClipList::Clear() {
 void ClipList::ShowFirstClip() {
   if (model_->rowCount() == 0) return;
   SelectRow(0);
-  lstDetailsClick();
+  BusyCursor busy;
+  ShowRow(0, /*keep_tab=*/false);
+  s_.state.last_shown_row = 0;
 }
 
 int ClipList::InsertClipAtTop(qint64 clip_id) {
@@ -158,6 +167,15 @@ int ClipList::InsertClipAtTop(qint64 clip_id) {
   if (s_.state.last_shown_row >= 0) ++s_.state.last_shown_row;
   if (!s_.state.list_quiet) UpdateStatusText();
   return 0;
+}
+
+void ClipList::ShowCapturedClip(qint64 clip_id, bool inserted) {
+  if (inserted) InsertClipAtTop(clip_id);
+  // The viewer reloads even when the top row was shown before (appended
+  // text).
+  s_.state.last_shown_row = -1;
+  DeselectAllClips();
+  ShowFirstClip();
 }
 
 void ClipList::UpdateStatusText() {
@@ -204,15 +222,8 @@ void ClipList::lstDetailsClick() {
   {
     BusyCursor busy;
     view_->setColumnHidden(kClipIdColumn, true);
-    if (row >= 0 && row != s_.state.last_shown_row) {
-      const ClipRow& clip = model_->Row(row);
-      s_.commands.SetEnabled({Command::mnuLaunchURL, Command::tbLaunch}, !clip.url.isEmpty());
-      s_.commands.SetEnabled({Command::tbReformat, Command::MergeClips1, Command::popMergeToClip,
-                              Command::popMergeToFile},
-                             !IsPicture(clip.type));
-      // Clicking through clips keeps the tab the user was reading.
-      ShowSelectedClip(/*keep_tab=*/true);
-    }
+    // Clicking through clips keeps the tab the user was reading.
+    if (row >= 0 && row != s_.state.last_shown_row) ShowRow(row, /*keep_tab=*/true);
   }
   s_.state.last_shown_row = row;
   click_in_progress_ = false;
@@ -220,6 +231,15 @@ void ClipList::lstDetailsClick() {
       !model_->Row(row).url.isEmpty()) {
     LaunchURL(model_->Row(row).url);
   }
+}
+
+void ClipList::ShowRow(int row, bool keep_tab) {
+  const ClipRow& clip = model_->Row(row);
+  s_.commands.SetEnabled({Command::mnuLaunchURL, Command::tbLaunch}, !clip.url.isEmpty());
+  s_.commands.SetEnabled(
+      {Command::tbReformat, Command::MergeClips1, Command::popMergeToClip, Command::popMergeToFile},
+      !IsPicture(clip.type));
+  ShowSelectedClip(keep_tab);
 }
 
 void ClipList::lstDetailsChange() {
@@ -232,15 +252,19 @@ void ClipList::lstDetailsChange() {
        C::popCopyClip, C::popDeleteClip, C::popItemProperties, C::mnuProp, C::SaveAs1, C::mnuSMTP,
        C::Print1, C::PrintPreview1, C::PrintSelectedClips1, C::mnuProcessRules, C::popViewerSaveAs},
       selected);
-  EnableTextCommands(selected && !IsPicture(model_->Row(row).type));
+  const bool text = selected && !IsPicture(model_->Row(row).type);
+  EnableTextCommands(text);
+  // The toolbar's Reformat follows the shown clip, not an empty selection:
+  // only a selected picture turns it off here.
+  if (selected) s_.commands[C::tbReformat].setEnabled(text);
 }
 
 // Commands that work on text only: a picture leaves them off.
 void ClipList::EnableTextCommands(bool enabled) {
   using C = Command;
   s_.commands.SetEnabled(
-      {C::tbReformat, C::MergeClips1, C::popMergeToFile, C::popMergeToClip, C::mnuFindInClip,
-       C::mnuReplace, C::ReformatClip1, C::mnuChangeCase, C::SpellcheckClip1},
+      {C::MergeClips1, C::popMergeToFile, C::popMergeToClip, C::mnuFindInClip, C::mnuReplace,
+       C::ReformatClip1, C::mnuChangeCase, C::SpellcheckClip1},
       enabled);
   s_.commands.SetEnabled({C::mnuViewHTML, C::popViewHTML}, enabled && s_.state.browser_available);
 }
@@ -267,6 +291,9 @@ void ClipList::popDetDelClick() {
   const std::vector<int> rows = SelectedRows();
   ClipStore* store = s_.session.store.get();
   if (rows.empty() || !store) return;
+  // Edits go with the clip to the Trash; written after the delete, they
+  // would land on a clip that is gone.
+  WriteBackShownClip();
   const int first = rows.front();
   const qint64 current = CurrentCategoryId();
   const qint64 trash = s_.session.categories.trash_cat_id.toLongLong();
@@ -331,6 +358,7 @@ void ClipList::DropOnCategory(qint64 category_id) {
   if (!store || category_id == CurrentCategoryId()) return;
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
+  WriteBackShownClip();
   std::exception_ptr failure;
   deleting_ = true;
   const std::vector<int> handled = WriteEachInTransaction(

@@ -37,6 +37,10 @@ struct ClipListServices {
   // Opens a checked web address in the user's browser; may be empty (the
   // address is then not opened).
   std::function<void(const QUrl&)> open_address{};
+  // Writes the user's edits of the shown clip back to the store; called
+  // before the list lets go of that clip (another category, a delete, a
+  // move). May be empty.
+  std::function<void()> write_back_shown_clip{};
 };
 
 // The clip list (`lstDetails`): the clips of the current category, newest
@@ -56,11 +60,16 @@ class ClipList : public QObject {
   void FillClipList();
   // Removes every row (the Trash was emptied while shown, say).
   void Clear();
-  // Selects the first row, if any, and shows its clip.
+  // Selects the first row, if any, and shows its clip on the "Clip" tab.
+  // Unlike a click it opens no address.
   void ShowFirstClip();
   // A newly stored clip of the shown category goes on top. Returns its row
   // (0), or -1 when the clip cannot be read.
   int InsertClipAtTop(qint64 clip_id);
+  // A capture stored `clip_id` in the shown category, as a new clip
+  // (`inserted`) or appended to a listed one: the top row is selected and
+  // shown, on the "Clip" tab, without opening its address.
+  void ShowCapturedClip(qint64 clip_id, bool inserted);
 
   // The row click: shows the selected clip and fits the commands to it.
   void lstDetailsClick();
@@ -118,6 +127,9 @@ class ClipList : public QObject {
   bool TreeDragEvent(QEvent* event);
 
   void ShowSelectedClip(bool keep_tab = false);
+  // Fits the row's commands to `row` and shows its clip.
+  void ShowRow(int row, bool keep_tab);
+  void WriteBackShownClip();
 
   ClipListServices s_;
   ClipListModel* model_;

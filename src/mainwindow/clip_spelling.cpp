@@ -13,6 +13,33 @@ namespace {
 
 constexpr char kSpellCheckDone[] = "The spelling check is complete.";
 
+// The program's own name is no dictionary word, yet it stands all over the
+// welcome clip and in the user's notes about the program.
+bool IsProgramName(QString word) {
+  if (word.endsWith(QLatin1String("'s"))) word.chop(2);
+  return word == QLatin1String("Scrapwell") || word == QLatin1String("SCRAPWELL");
+}
+
+// A checker that knows the program's name, on top of the dictionary's.
+class KnowsProgramName : public SpellChecker {
+ public:
+  explicit KnowsProgramName(std::unique_ptr<SpellChecker> checker)
+      : checker_(std::move(checker)) {}
+  bool IsCorrect(const QString& word) override {
+    return IsProgramName(word) || checker_->IsCorrect(word);
+  }
+  QStringList Suggestions(const QString& word) override { return checker_->Suggestions(word); }
+  void AddWord(const QString& word) override { checker_->AddWord(word); }
+
+ private:
+  std::unique_ptr<SpellChecker> checker_;
+};
+
+std::unique_ptr<SpellChecker> WithProgramName(std::unique_ptr<SpellChecker> checker) {
+  if (!checker) return nullptr;
+  return std::make_unique<KnowsProgramName>(std::move(checker));
+}
+
 }  // namespace
 
 ClipSpelling::ClipSpelling(ClipSpellingServices services, QObject* parent)
@@ -36,8 +63,8 @@ ClipSpelling::~ClipSpelling() { delete live_spelling_; }
 
 SpellChecker* ClipSpelling::spell_checker() {
   if (!spell_checker_ && !spell_checker_failed_) {
-    spell_checker_ = HunspellChecker::Open(kEnUsAffPath, kEnUsDicPath,
-                                           QDir(s_.data_folder).filePath(kPersonalWordList));
+    spell_checker_ = WithProgramName(HunspellChecker::Open(
+        kEnUsAffPath, kEnUsDicPath, QDir(s_.data_folder).filePath(kPersonalWordList)));
     spell_checker_failed_ = !spell_checker_;
   }
   return spell_checker_.get();
@@ -46,7 +73,7 @@ SpellChecker* ClipSpelling::spell_checker() {
 void ClipSpelling::set_spell_checker(std::unique_ptr<SpellChecker> checker) {
   delete live_spelling_;
   live_spelling_ = nullptr;
-  spell_checker_ = std::move(checker);
+  spell_checker_ = WithProgramName(std::move(checker));
   spell_checker_failed_ = false;
   ApplyLiveSpelling();
 }

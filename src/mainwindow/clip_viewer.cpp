@@ -156,12 +156,13 @@ void ClipViewer::ShowClip(qint64 clip_id, bool keep_tab) {
 }
 
 void ClipViewer::ShowClipOnTab(qint64 clip_id) {
-  if (clip_id == 0 || s_.state.clip_dragging || !s_.session.store) {
-    EndPartialView();
+  if (clip_id == 0 || !s_.session.store) {
+    ShowNoClip();
+    return;
+  }
+  // While rows are dragged the clip shown stays as it is.
+  if (s_.state.clip_dragging) {
     s_.commands[Command::mnuProp].setEnabled(false);
-    // The editor no longer stands for a clip: nothing is written back.
-    shown_clip_id_ = 0;
-    editor_holds_clip_ = false;
     return;
   }
   ClipStore& store = *s_.session.store;
@@ -201,7 +202,25 @@ void ClipViewer::ShowClipOnTab(qint64 clip_id) {
   memoComments->clear();
   memoComments->setReadOnly(StoreReadOnly());
   memoComments->setPlainText(ReadClipNotes(store, clip_id).replace("\r\n", "\n"));
+  memoComments->document()->setModified(false);
   s_.commands[Command::mnuProp].setEnabled(true);
+}
+
+// The shown clip went away (deleted, moved, or no row selected): the editor
+// is emptied and stands for no clip, so nothing typed there is mistaken for
+// the clip's text.
+void ClipViewer::ShowNoClip() {
+  EndPartialView();
+  s_.commands[Command::mnuProp].setEnabled(false);
+  shown_clip_id_ = 0;
+  editor_holds_clip_ = false;
+  ImageView->hide();
+  EditView->clear();
+  EditView->document()->setModified(false);
+  memoComments->clear();
+  memoComments->document()->setModified(false);
+  if (!CommentsShowing()) EditView->show();
+  tc1Change();
 }
 
 // The content goes in as a new document, so the previous clip's edits cannot
@@ -223,6 +242,8 @@ void ClipViewer::LoadEditor(const QByteArray& start, qint64 size) {
   }
   PartialNote->setVisible(shown_in_part_ && !CommentsShowing());
   EditView->moveCursor(QTextCursor::Start);
+  // Only what the user changes from here on is written back.
+  EditView->document()->setModified(false);
   emit ClipLoaded();
 }
 
@@ -248,6 +269,7 @@ void ClipViewer::ShowWholeClip() {
                          tc1Change();
                          EnableTextCommands(!ImageShowing());
                          EditView->moveCursor(QTextCursor::Start);
+                         EditView->document()->setModified(false);
                          emit ClipLoaded();
                        });
 }
@@ -302,14 +324,16 @@ void ClipViewer::EditViewExit() {
     state.editor_has_focus = false;
     return;
   }
-  const QTextDocument& document = *EditView->document();
-  const QString text = DocumentPlainText(document);
-  if (!text.isEmpty() && text == s_.session.edit_cache.PlainText()) {
+  // A clip the user only looked at keeps its payload as it came: our writer
+  // would turn a word processor's rich text (pictures and all) into its own.
+  QTextDocument& document = *EditView->document();
+  if (!document.isModified()) {
     state.editor_has_focus = false;
     return;
   }
   const QString new_type = RewriteClipPayload(*s_.session.store, shown_clip_id_, document,
                                               EditCache::Mode::kRich, shown_type_);
+  document.setModified(false);
   if (new_type != shown_type_) {
     shown_type_ = new_type;
     emit ClipTypeChanged(shown_clip_id_, new_type);
@@ -319,7 +343,14 @@ void ClipViewer::EditViewExit() {
 
 void ClipViewer::memoCommentsExit() {
   if (shown_clip_id_ == 0 || !s_.session.store || s_.session.store->read_only()) return;
+  if (!memoComments->document()->isModified()) return;
   SetClipNotes(*s_.session.store, shown_clip_id_, WithCrLf(memoComments->toPlainText()));
+  memoComments->document()->setModified(false);
+}
+
+void ClipViewer::WriteBack() {
+  EditViewExit();
+  memoCommentsExit();
 }
 
 bool ClipViewer::eventFilter(QObject* watched, QEvent* event) {

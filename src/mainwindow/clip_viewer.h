@@ -77,8 +77,15 @@ class ClipViewer : public QObject {
   // its way).
   bool shown_in_part() const { return shown_in_part_; }
 
+  // Writes the editor's text back to the shown clip when the user changed
+  // it since it was loaded or last written.
   void EditViewExit();
+  // The same for the comments.
   void memoCommentsExit();
+  // Both, before something else takes the viewer's place (a refresh, a new
+  // category, a capture, the close): those do not take the focus, so the
+  // exits above would not run.
+  void WriteBack();
 
   // The Edit menu's and the toolbar's undo: the editor's own.
   void mnuUndoClick();
@@ -125,6 +132,7 @@ class ClipViewer : public QObject {
   void ConnectCommands();
   void SelectTab(int index);
   void ShowClipOnTab(qint64 clip_id);
+  void ShowNoClip();
   // Shows a text payload of `size` bytes whose first bytes are `start`:
   // whole when that is all of it, else by its beginning.
   void LoadEditor(const QByteArray& start, qint64 size);

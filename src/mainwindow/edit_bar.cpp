@@ -39,6 +39,10 @@ EditToolBar::EditToolBar(QTextEdit* editor, QWidget* parent)
   FontSize->setObjectName("FontSize");
   FontSize->setToolTip("Font Size");
   FontSize->setRange(1, 1638);
+  // A size is applied once typed in full (Enter or leaving the box), not
+  // digit by digit: the first digit would move the focus to the editor and
+  // the second would replace the selected text.
+  FontSize->setKeyboardTracking(false);
   addWidget(FontSize);
   addSeparator();
 

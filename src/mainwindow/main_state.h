@@ -17,6 +17,8 @@ struct MainState {
   // The main window is hidden to the tray.
   bool hidden = false;
   bool flash_paste = false;
+  // "Rules Enabled": while off, no rule is tried on a new clip. Not stored.
+  bool rules_enabled = true;
   // Window that FlashPaste pastes into.
   quint64 flash_paste_target = 0;
   bool clip_dragging = false;

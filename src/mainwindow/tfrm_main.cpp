@@ -38,6 +38,7 @@
 #include "mainwindow/store_start.h"
 #include "mainwindow/text_tools.h"
 #include "mainwindow/theme_icon.h"
+#include "mainwindow/tool_switches.h"
 #include "mainwindow/window_layout.h"
 #include "platform/shell.h"
 #include "store/clip_records.h"
@@ -99,6 +100,7 @@ TfrmMain::TfrmMain(ClipSession& session, QWidget* parent) : QMainWindow(parent),
 // The parts go before the widgets they work on (live spelling, for one,
 // still reads the editor's document as it goes).
 TfrmMain::~TfrmMain() {
+  delete tool_switches_;
   delete capture_commands_;
   delete spelling_;
   delete text_tools_;
@@ -164,6 +166,7 @@ void TfrmMain::BuildParts() {
   list.open_address = [this](const QUrl& url) {
     if (shell_) shell_->OpenUrl(url);
   };
+  list.write_back_shown_clip = [this] { viewer_->WriteBack(); };
   clip_list_ = new ClipList(std::move(list), this);
   viewer_ = new ClipViewer({session_, state_, *commands_, *tc1, *ViewerPop, *this,
                             [this] { return clip_list_->SelectedClipId(); }},
@@ -176,6 +179,8 @@ void TfrmMain::BuildParts() {
       {*viewer_->EditView, *commands_, *this, session_.data_folder, show_message}, this);
   capture_commands_ = new CaptureCommands(
       {session_, capture_state_, *commands_, *Timer1, [this] { return WindowId(winId()); }}, this);
+  tool_switches_ = new ToolSwitches(
+      {session_, state_, *commands_, [this](int panel) { return StatusPanelText(panel); }}, this);
 }
 
 void TfrmMain::ConnectParts() {
@@ -185,6 +190,7 @@ void TfrmMain::ConnectParts() {
   });
   connect(clip_list_, &ClipList::ShowClipRequested, viewer_, &ClipViewer::ShowClip);
   connect(clip_list_, &ClipList::StatusText, this, &TfrmMain::SetStatusPanelText);
+  connect(tool_switches_, &ToolSwitches::StatusText, this, &TfrmMain::SetStatusPanelText);
   connect(clip_list_, &ClipList::TrashHoldsClips, this, &TfrmMain::EnableEmptyTrash);
   connect(viewer_, &ClipViewer::ClipTypeChanged, this, [this](qint64 clip_id, const QString& type) {
     clip_list_->model().SetClipType(clip_id, type);
@@ -303,9 +309,7 @@ void TfrmMain::ApplySettingsToControls() {
   const Settings& settings = session_.settings;
   lstDetails->setFont(QFont(settings.ClipListFont, settings.SizeClipListFont));
   etCategories->setFont(QFont(settings.CatFont, settings.SizeCatFont));
-  state_.flash_paste = settings.flash_paste;
-  commands_->SetChecked(Command::mnuFlashPaste, settings.flash_paste);
-  SetStatusPanelText(1, settings.flash_paste ? "FlashPaste On" : "FlashPaste Off");
+  tool_switches_->LoadFlashPaste();
   capture_state_.capture_on = !settings.capture_off;
   commands_->SetChecked(Command::mnuCapOn, capture_state_.capture_on);
   viewer_->ApplySettings();
@@ -361,6 +365,7 @@ void TfrmMain::FormCloseQuery() {
   // No change is captured from here on.
   capture_commands_->Stop();
   Timer1->stop();
+  viewer_->WriteBack();  // the close does not move the focus out of the editor
   state_.list_quiet = true;
   // (unregister hotkeys: with hotkeys)
   if (!session_.store || session_.store->read_only()) return;
@@ -386,7 +391,8 @@ void TfrmMain::FormClose() {
 
 void TfrmMain::OnActivateMessage() {
   if (!message_handler_installed_ || closed_) return;
-  if (isMinimized()) showNormal();
+  // Back to the size it had before it was minimised, maximised included.
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   setVisible(true);
   raise();
@@ -398,6 +404,8 @@ void TfrmMain::mnuExitClick() { close(); }
 
 void TfrmMain::Refresh1Click() {
   if (!session_.store) return;
+  // The menu and F5 leave the focus in the editor; its edits go first.
+  viewer_->WriteBack();
   BusyWindow busy(this);
   category_pane_->SaveCategoryTree();
   category_pane_->LoadCategoryTree();
@@ -481,17 +489,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // A new clip of the category on screen goes on top of the clip list.
 void TfrmMain::ShowCapturedClip(const CaptureOutcome& outcome) {
   if (outcome.clip.category_id != CurrentCategoryId()) return;
-  // Appended text went into a clip that is listed already.
-  if (outcome.added.inserted) {
-    clip_list_->InsertClipAtTop(outcome.added.clip_id);
-    clip_list_->DeselectAllClips();
-  }
-  // (with the web browser tab showing, the new clip's page loads there: with
-  // the browser tab)
-  // The viewer reloads even when the top row was shown before (appended text).
-  state_.last_shown_row = -1;
-  clip_list_->DeselectAllClips();
-  clip_list_->ShowFirstClip();
+  viewer_->WriteBack();
+  // (the browser tab, when showing, loads the new clip's page: with that tab)
+  clip_list_->ShowCapturedClip(outcome.added.clip_id, outcome.added.inserted);
 }
 
 }  // namespace scrapwell

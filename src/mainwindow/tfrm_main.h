@@ -35,6 +35,7 @@ class Shell;
 class StatusPanels;
 class StoreStart;
 class TextTools;
+class ToolSwitches;
 struct CaptureOutcome;
 struct CapturePlatform;
 struct ClipSession;
@@ -121,6 +122,7 @@ class TfrmMain : public QMainWindow {
   TextTools& text_tools() { return *text_tools_; }
   ClipSpelling& spelling() { return *spelling_; }
   CaptureCommands& capture_commands() { return *capture_commands_; }
+  ToolSwitches& tool_switches() { return *tool_switches_; }
   MainState& state() { return state_; }
   CaptureState& capture_state() { return capture_state_; }
   ClipSession& session() { return session_; }
@@ -189,6 +191,7 @@ class TfrmMain : public QMainWindow {
   TextTools* text_tools_ = nullptr;
   ClipSpelling* spelling_ = nullptr;
   CaptureCommands* capture_commands_ = nullptr;
+  ToolSwitches* tool_switches_ = nullptr;
   StoreStart* store_start_ = nullptr;
   const CapturePlatform* capture_platform_ = nullptr;
   StatusPanels* status_panels_ = nullptr;

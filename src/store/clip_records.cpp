@@ -37,8 +37,10 @@ void ReplaceClipPayloadAndSize(ClipStore& store, qint64 clip_id, const QByteArra
 QString TypeAfterEdit(const QString& type, const QString& plain_text) {
   if (type.trimmed() != QLatin1String(kClipTypeDropFiles)) return type;
   const QStringList lines = plain_text.split(QLatin1String("\r\n"), Qt::SkipEmptyParts);
+  // A list that names no file (nothing left, or a folder) pastes no files.
+  if (lines.isEmpty()) return QString::fromLatin1(kClipTypeText);
   for (const QString& line : lines) {
-    if (!QFileInfo::exists(line)) return QString::fromLatin1(kClipTypeText);
+    if (!QFileInfo(line).isFile()) return QString::fromLatin1(kClipTypeText);
   }
   return type;
 }

@@ -21,6 +21,7 @@
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_sound.h"
 #include "platform/fake/fake_window_system.h"
+#include "richtext/text_payload.h"
 #include "store/category_statements.h"
 #include "store/clip_records.h"
 #include "store/clip_store.h"
@@ -85,6 +86,20 @@ TEST_F(MainWindowCaptureTest, NewClipsOfTheShownCategoryGoOnTopOfTheList) {
   window_.etCategories->setCurrentItem(item);
   Copy("third copy");
   EXPECT_TRUE(ListedNames().isEmpty());
+}
+
+TEST_F(MainWindowCaptureTest, ACopyKeepsTheEditsOfTheShownClip) {
+  Start(true);
+  const qint64 shown = window_.viewer().shown_clip_id();
+  ASSERT_NE(shown, 0);
+  // Typing in the editor, then copying in another program: the editor
+  // never loses the focus inside the window.
+  ClipEditor& editor = *window_.viewer().EditView;
+  editor.moveCursor(QTextCursor::Start);
+  editor.insertPlainText("Edited: ");
+  Copy("copied elsewhere");
+  EXPECT_NE(window_.viewer().shown_clip_id(), shown);
+  EXPECT_TRUE(PayloadPlainText(window_.store()->LoadClipPayload(shown)).startsWith("Edited: "));
 }
 
 TEST_F(MainWindowCaptureTest, CaptureSwitchIsKeptAndCopiesAreStillCounted) {

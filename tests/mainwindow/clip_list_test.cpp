@@ -6,8 +6,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QTabWidget>
+#include <functional>
+
 #include "clip_list_fixture.h"
+#include "mainwindow/clip_editor.h"
+#include "mainwindow/clip_viewer.h"
 #include "mainwindow/shared_images.h"
+#include "richtext/text_payload.h"
 #include "store/error_guard.h"
 #include "support/actions.h"
 
@@ -197,7 +203,10 @@ TEST_F(ClipListTest, CommandsFollowTheSelection) {
 
   selection().clearSelection();
   for (const char* name : kSelectionCommands) EXPECT_FALSE(Enabled(name)) << name;
-  for (const char* name : kTextCommands) EXPECT_FALSE(Enabled(name)) << name;
+  for (const char* name : kTextCommands) {
+    // The toolbar's Reformat stays as the last selection left it.
+    EXPECT_EQ(Enabled(name), std::string(name) == "tbReformat") << name;
+  }
 }
 
 TEST_F(ClipListTest, ClickEnablesTheAddressCommandsAndRemembersTheRow) {
@@ -394,6 +403,80 @@ TEST_F(ClipListTest, StartUpShowsTheDefaultCategoryWithItsFirstClipSelected) {
   ASSERT_EQ(model().rowCount(), 1);  // the welcome clip
   EXPECT_EQ(list().SelectedRow(), 0);
   EXPECT_EQ(window_.state().last_shown_row, 0);
+}
+
+TEST_F(ClipListTest, DeletingOrMovingTheShownClipKeepsItsEditsAndEmptiesTheEditor) {
+  ClipViewer& viewer = window_.viewer();
+  const auto type_into_editor = [&](const QString& text) {
+    viewer.EditView->moveCursor(QTextCursor::End);
+    viewer.EditView->insertPlainText(text);
+  };
+  const auto payload_text = [&](qint64 id) {
+    return PayloadPlainText(store().LoadClipPayload(id)).trimmed();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    qint64 lands_in;
+  };
+  const QList<Case> cases = {
+      {"delete", [&] { list().popDetDelClick(); }, trash_id_},
+      {"drop", [&] {
+         // The drop comes while the rows are being dragged.
+         window_.state().clip_dragging = true;
+         list().DropOnCategory(default_id_);
+         window_.state().clip_dragging = false;
+       }, default_id_},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qint64 id = AddClip(work_id_, c.what);
+    list().FillClipList();
+    SelectRows({0});
+    list().lstDetailsClick();
+    type_into_editor(" edited");
+    c.act();
+    SqlQuery category = store().Query("SELECT CatID FROM CLIPDATA WHERE ROWID=?;", {id});
+    ASSERT_TRUE(category.Next());
+    EXPECT_EQ(category.Int64(0), c.lands_in);
+    EXPECT_EQ(payload_text(id), QString("payload of %1 edited").arg(c.what));
+    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_TRUE(viewer.EditView->toPlainText().isEmpty());
+    EXPECT_FALSE(viewer.EditView->isHidden());
+    EXPECT_EQ(viewer.shown_clip_id(), 0);
+    // What is typed now belongs to no clip and reaches none.
+    type_into_editor("stray");
+    viewer.EditViewExit();
+    EXPECT_EQ(payload_text(id), QString("payload of %1 edited").arg(c.what));
+  }
+}
+
+TEST_F(ClipListTest, CapturesAndRefreshShowTheTopClipOnTheClipTabWithoutOpeningIt) {
+  ActionNamed(window_, "mnuURLOnSelect")->setChecked(true);
+  const auto comments_in_front = [&] {
+    window_.tc1->setCurrentIndex(1);
+    ASSERT_TRUE(window_.viewer().CommentsShowing());
+  };
+  AddClip(work_id_, "older");
+  list().FillClipList();
+  comments_in_front();
+  const qint64 captured = AddClip(work_id_, "page", kClipTypeText, "http://example.com/new");
+  list().ShowCapturedClip(captured, /*inserted=*/true);
+  EXPECT_EQ(list().SelectedClipId(), captured);
+  EXPECT_EQ(window_.viewer().shown_clip_id(), captured);
+  EXPECT_EQ(window_.tc1->currentIndex(), 0);
+  EXPECT_TRUE(Enabled("mnuLaunchURL"));
+
+  const qint64 top = AddClip(default_id_, "start page", kClipTypeText, "http://example.com/top");
+  comments_in_front();
+  window_.Refresh1Click();
+  EXPECT_EQ(window_.CurrentCategoryId(), default_id_);
+  EXPECT_EQ(window_.viewer().shown_clip_id(), top);
+  EXPECT_EQ(window_.tc1->currentIndex(), 0);
+  EXPECT_TRUE(shell_->opened_urls().isEmpty());
+  // A click still opens the address.
+  list().lstDetailsClick();
+  EXPECT_EQ(shell_->opened_urls().size(), 1);
 }
 
 }  // namespace

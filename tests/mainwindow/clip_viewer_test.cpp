@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -91,9 +92,16 @@ class ClipViewerTest : public TempFolderTest {
     QAction* action = ActionNamed(window_, name);
     return (action ? action : ActionNamed(window_, name))->isEnabled();
   }
+  // Replaces the editor's text as typing over all of it does.
   void SetEditorText(const QString& text) {
-    viewer().EditView->setPlainText(text);
+    QTextCursor all(&document());
+    all.select(QTextCursor::Document);
+    all.insertText(text);
     viewer().EditView->moveCursor(QTextCursor::Start);
+  }
+  void TypeIntoComments(const QString& text) {
+    viewer().memoComments->selectAll();
+    viewer().memoComments->insertPlainText(text);
   }
   void Select(int start, int end) {
     QTextCursor cursor = viewer().EditView->textCursor();
@@ -236,36 +244,51 @@ TEST_F(ClipViewerTest, APayloadThatIsNoPictureLeavesTheImageAsItWas) {
   EXPECT_EQ(viewer().ImageView->picture().size(), QSize(40, 30));
 }
 
-TEST_F(ClipViewerTest, LeavingTheEditorWritesTheClipBackAsRichTextEvenUnchanged) {
-  const qint64 id = AddClip(kClipTypeText, "hello there");
+TEST_F(ClipViewerTest, LeavingTheEditorWritesTheClipBackOnlyWhenItWasChanged) {
+  // A word processor's RTF that our writer would put differently.
+  const QByteArray original = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 hello there\\par}";
+  const qint64 id = AddClip(kClipTypeRtf, original);
   window_.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
   viewer().ShowClip(id);
-  viewer().EditView->setFocus();
-  QApplication::processEvents();
-  EXPECT_TRUE(window_.state().editor_has_focus);
+  const auto click_in_and_out = [this] {
+    viewer().EditView->setFocus();
+    QApplication::processEvents();
+    window_.etCategories->setFocus();
+    QApplication::processEvents();
+  };
+  click_in_and_out();
+  EXPECT_FALSE(window_.state().editor_has_focus);
+  EXPECT_EQ(store().LoadClipPayload(id), original);
 
+  viewer().EditView->setFocus();
+  viewer().EditView->moveCursor(QTextCursor::End);
+  viewer().EditView->insertPlainText("!");
   window_.etCategories->setFocus();
   QApplication::processEvents();
-  EXPECT_FALSE(window_.state().editor_has_focus);
   const QByteArray stored = store().LoadClipPayload(id);
-  EXPECT_TRUE(stored.startsWith("{\\rtf"));
   EXPECT_EQ(stored, WriteRtf(document()));
+  EXPECT_TRUE(PayloadPlainText(stored).startsWith("hello there!"));
   EXPECT_EQ(Column(id, "SIZE").toLongLong(), stored.size());
-  EXPECT_EQ(Column(id, "TYPE"), "Text");
+  EXPECT_EQ(Column(id, "TYPE"), "RTF");
+
+  // Written once: the next visit without a change writes nothing again.
+  store().ReplaceClipPayload("left alone", id);
+  click_in_and_out();
+  EXPECT_EQ(store().LoadClipPayload(id), "left alone");
 }
 
-TEST_F(ClipViewerTest, TextAlreadyInTheHiddenBufferCountsAsUnchanged) {
-  const qint64 id = AddClip(kClipTypeText, "same text");
+TEST_F(ClipViewerTest, AnEditIsWrittenBackWhateverTheHiddenBufferHolds) {
+  const qint64 id = AddClip(kClipTypeText, "old text");
   viewer().ShowClip(id);
+  SetEditorText("same text");
   window_.session().edit_cache.SetText("same text");
   viewer().EditViewExit();
-  EXPECT_EQ(store().LoadClipPayload(id), "same text");
-  // An empty editor is always written.
+  EXPECT_EQ(PayloadPlainText(store().LoadClipPayload(id)).trimmed(), "same text");
   SetEditorText("");
-  window_.session().edit_cache.SetText("");
   viewer().EditViewExit();
   EXPECT_TRUE(store().LoadClipPayload(id).startsWith("{\\rtf"));
+  EXPECT_TRUE(PayloadPlainText(store().LoadClipPayload(id)).trimmed().isEmpty());
 }
 
 TEST_F(ClipViewerTest, DropFilesBecomeTextOnlyWhenALineIsNoExistingPath) {
@@ -281,6 +304,8 @@ TEST_F(ClipViewerTest, DropFilesBecomeTextOnlyWhenALineIsNoExistingPath) {
       {first + "\n" + second, "Drop Files"},
       {first + "\n" + PathOf("missing.txt"), "Text"},
       {"just words\n" + second, "Text"},
+      {"", "Text"},                      // names no file at all
+      {folder() + "\n" + first, "Text"},  // a folder is no file
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.edited.toStdString());
@@ -324,7 +349,7 @@ TEST_F(ClipViewerTest, NothingIsWrittenWithoutAShownTextClip) {
   EXPECT_EQ(store().LoadClipPayload(text), "kept");
 }
 
-TEST_F(ClipViewerTest, CommentsAreWrittenBackWhenTheMemoIsLeftEvenEmpty) {
+TEST_F(ClipViewerTest, CommentsAreWrittenBackWhenChangedEvenToEmpty) {
   const qint64 id = AddClip(kClipTypeText, "text", "old note");
   window_.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
@@ -335,13 +360,20 @@ TEST_F(ClipViewerTest, CommentsAreWrittenBackWhenTheMemoIsLeftEvenEmpty) {
   EXPECT_FALSE(Enabled("tbFont"));
   EXPECT_FALSE(Enabled("mnuFont"));
 
+  // Visited without a change: nothing is written.
+  SetClipNotes(store(), id, "changed elsewhere");
   viewer().memoComments->setFocus();
-  viewer().memoComments->setPlainText("first line\nsecond line");
+  window_.etCategories->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(Column(id, "NOTES"), "changed elsewhere");
+
+  viewer().memoComments->setFocus();
+  TypeIntoComments("first line\nsecond line");
   window_.etCategories->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(Column(id, "NOTES"), "first line\r\nsecond line");
 
-  viewer().memoComments->clear();
+  TypeIntoComments("");
   viewer().memoCommentsExit();
   EXPECT_EQ(Column(id, "NOTES"), "");
   SqlQuery is_null = store().Query("SELECT NOTES IS NULL FROM CLIPDATA WHERE ROWID=?", {id});
@@ -498,6 +530,16 @@ TEST_F(ClipViewerTest, SpellCheckIgnoresAndAddsWords) {
   EXPECT_TRUE(ReadFile(PathOf("personal.dic")).contains("qwxy"));
 }
 
+TEST_F(ClipViewerTest, TheProgramsOwnNameIsNoSpellingMistake) {
+  SpellChecker* checker = window_.spelling().spell_checker();
+  ASSERT_NE(checker, nullptr);
+  for (const char* word : {"Scrapwell", "Scrapwell's", "SCRAPWELL"}) {
+    EXPECT_TRUE(checker->IsCorrect(word)) << word;
+  }
+  EXPECT_FALSE(checker->IsCorrect("Scrapwel"));
+  EXPECT_TRUE(checker->IsCorrect("clipboard"));
+}
+
 TEST_F(ClipViewerTest, LiveSpellingUnderlinesMisspeltWordsWhenSwitchedOn) {
   const auto underlined = [this] {
     QStringList words;
@@ -596,6 +638,23 @@ TEST_F(ClipViewerTest, EditingToolbarFollowsTheSelectionAndFormatsIt) {
   EXPECT_NE(document().firstBlock().textList(), nullptr);
   bar.BulletsButton->trigger();
   EXPECT_EQ(document().firstBlock().textList(), nullptr);
+}
+
+TEST_F(ClipViewerTest, AFontSizeIsAppliedWhenTypedInFull) {
+  viewer().ShowClip(AddClip(kClipTypeText, "plain words"));
+  EditToolBar& bar = *viewer().EditBar;
+  Select(0, 5);
+  const auto size_of_selection = [this] {
+    return viewer().EditView->textCursor().charFormat().fontPointSize();
+  };
+  const double before = size_of_selection();
+  bar.FontSize->selectAll();
+  QTest::keyClick(bar.FontSize, Qt::Key_1);
+  EXPECT_EQ(size_of_selection(), before);
+  QTest::keyClick(bar.FontSize, Qt::Key_4);
+  QTest::keyClick(bar.FontSize, Qt::Key_Return);
+  EXPECT_EQ(size_of_selection(), 14);
+  EXPECT_EQ(document().toPlainText(), "plain words");
 }
 
 TEST_F(ClipViewerTest, ALinkInTheEditorShowsTheHandAndOpensOnClick) {

@@ -1,0 +1,111 @@
+// The frame's own behaviour on a started window: edits kept across the
+// actions that replace the viewer, the Tools switches, the category tree's
+// automatic expansion and activation from a second start.
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <functional>
+
+#include "clip_list_fixture.h"
+#include "mainwindow/clip_editor.h"
+#include "mainwindow/clip_viewer.h"
+#include "mainwindow/main_state.h"
+#include "richtext/text_payload.h"
+#include "support/actions.h"
+
+namespace scrapwell {
+namespace {
+
+using MainWindowTest = ClipListTest;
+
+TEST_F(MainWindowTest, EditsAreWrittenBackBeforeAnythingReplacesTheEditor) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  // Menus and F5 leave the focus where it was, so the editor is never left.
+  const QList<Case> cases = {
+      {"category change", [&] { Show(trash_id_); }},
+      {"refresh", [&] { ActionNamed(window_, "Refresh1")->trigger(); }},
+      {"close", [&] { window_.FormCloseQuery(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(work_id_);
+    const qint64 id = AddClip(work_id_, c.what);
+    list().FillClipList();
+    list().ShowFirstClip();
+    ClipEditor& editor = *window_.viewer().EditView;
+    editor.moveCursor(QTextCursor::End);
+    editor.insertPlainText(" typed");
+    c.act();
+    EXPECT_EQ(PayloadPlainText(store().LoadClipPayload(id)).trimmed(),
+              QString("payload of %1 typed").arg(c.what));
+  }
+}
+
+TEST_F(MainWindowTest, FlashPasteIsStoredAtOnceAndShownInTheSecondPanel) {
+  QAction& flash_paste = *ActionNamed(window_, "mnuFlashPaste");
+  ASSERT_FALSE(flash_paste.isChecked());
+  EXPECT_EQ(window_.StatusPanelText(1), "FlashPaste Off");
+
+  flash_paste.trigger();
+  EXPECT_TRUE(window_.state().flash_paste);
+  EXPECT_TRUE(flash_paste.isChecked());
+  EXPECT_EQ(store().GetSetting("FlashPaste"), "1");
+  EXPECT_EQ(window_.StatusPanelText(1), "FlashPaste On");
+
+  flash_paste.trigger();
+  EXPECT_FALSE(window_.state().flash_paste);
+  EXPECT_FALSE(flash_paste.isChecked());
+  EXPECT_EQ(store().GetSetting("FlashPaste"), "0");
+  EXPECT_EQ(window_.StatusPanelText(1), "FlashPaste Off");
+
+  // Switching off leaves another note in the panel standing.
+  flash_paste.trigger();
+  window_.SetStatusPanelText(1, "Loading category, please wait ... ");
+  flash_paste.trigger();
+  EXPECT_EQ(store().GetSetting("FlashPaste"), "0");
+  EXPECT_EQ(window_.StatusPanelText(1), "Loading category, please wait ... ");
+}
+
+TEST_F(MainWindowTest, RulesSwitchLastsForTheRunOnly) {
+  QAction& rules = *ActionNamed(window_, "mnuRulesOn");
+  ASSERT_TRUE(rules.isChecked());
+  ASSERT_TRUE(window_.state().rules_enabled);
+  rules.trigger();
+  EXPECT_FALSE(window_.state().rules_enabled);
+  EXPECT_FALSE(rules.isChecked());
+  rules.trigger();
+  EXPECT_TRUE(window_.state().rules_enabled);
+  EXPECT_TRUE(rules.isChecked());
+}
+
+TEST_F(MainWindowTest, AutoExpandOpensTheSelectedCategory) {
+  QTreeWidgetItem* work = FindCategoryItem(window_.etCategories, work_id_);
+  auto* child = new QTreeWidgetItem(work, {"Child"});
+  child->setData(0, kCategoryIdRole, CreateCategory(store(), work_id_, "Child"));
+  for (const bool auto_expand : {false, true}) {
+    SCOPED_TRACE(auto_expand);
+    window_.settings().AutoExpand = auto_expand ? "True" : "False";
+    Show(default_id_);
+    work->setExpanded(false);
+    Show(work_id_);
+    EXPECT_EQ(work->isExpanded(), auto_expand);
+  }
+}
+
+TEST_F(MainWindowTest, ActivationFromASecondStartKeepsAMaximisedWindowMaximised) {
+  window_.showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  window_.showMinimized();
+  QApplication::processEvents();
+  ASSERT_TRUE(window_.isMinimized());
+  window_.OnActivateMessage();
+  QApplication::processEvents();
+  EXPECT_FALSE(window_.isMinimized());
+  EXPECT_TRUE(window_.isMaximized());
+}
+
+}  // namespace
+}  // namespace scrapwell
