@@ -11,8 +11,8 @@ scripts/install-deps.sh
 # Warnings fail the test build; the check runs here and in CI, not on the
 # user's machine. One sanitized Debug build serves every test, the e2e ones
 # included (a second, plain build would cost more than the sanitizers slow
-# the tests down).
-SCRAPWELL_BUILD_DIR=build/asan scripts/build.sh Debug -DSCRAPWELL_WARNINGS_AS_ERRORS=ON \
+# the tests down). Every target is built: the tests run all of them.
+SCRAPWELL_BUILD_TARGETS= SCRAPWELL_BUILD_DIR=build/asan scripts/build.sh Debug -DSCRAPWELL_WARNINGS_AS_ERRORS=ON \
   -DSCRAPWELL_SANITIZE=ON -DSCRAPWELL_FUZZ_SECONDS=30
 export QT_QPA_PLATFORM=offscreen
 # A finding ends the test with its stack; the program under test in the e2e

@@ -1,14 +1,35 @@
 #include "mainwindow/web_address.h"
 
+#include <QUrlQuery>
+
 namespace scrapwell {
+namespace {
+
+// A mailto: address names at least one recipient. Of the header fields a
+// mail program takes from the query only those that fill in the message are
+// let through: some programs also honour fields such as "attach", which
+// would let a copied text attach a local file to a message.
+bool IsMailAddress(const QUrl& url) {
+  if (!url.path().contains(u'@')) return false;
+  static const QStringList kMessageFields = {"to", "cc", "bcc", "subject", "body"};
+  const QUrlQuery query(url);
+  for (const auto& field_and_value : query.queryItems()) {
+    if (!kMessageFields.contains(field_and_value.first.toLower())) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 QUrl WebAddressUrl(const QString& text) {
   QString address = text.trimmed();
   if (address.isEmpty() || address.contains(QChar(' '))) return {};
   if (address.startsWith("www.", Qt::CaseInsensitive)) address.prepend("http://");
   const QUrl url(address, QUrl::StrictMode);
+  if (!url.isValid()) return {};
   const QString scheme = url.scheme().toLower();
-  if (!url.isValid() || url.host().isEmpty()) return {};
+  if (scheme == "mailto") return IsMailAddress(url) ? url : QUrl();
+  if (url.host().isEmpty()) return {};
   if (scheme != "http" && scheme != "https" && scheme != "ftp") return {};
   return url;
 }

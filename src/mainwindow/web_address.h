@@ -5,11 +5,12 @@
 
 namespace scrapwell {
 
-// The address a clip's text names when it is a web address: an http, https or
-// ftp URL with a host, or a "www." name (taken as http). Anything else —
-// local files, other schemes, plain text — gives an invalid QUrl: addresses
-// come from whatever was copied, and opening them must never run a program or
-// a script.
+// The address a clip's text names when the desktop may open it: an http,
+// https or ftp URL with a host, a "www." name (taken as http), or a mailto:
+// address (capture takes those from a clip's text as it does web addresses).
+// Anything else — local files, other schemes, plain text — gives an invalid
+// QUrl: addresses come from whatever was copied, and opening them must never
+// run a program or a script, nor hand a file to another program.
 QUrl WebAddressUrl(const QString& text);
 
 // True when the list draws `text` as a link.

@@ -93,14 +93,14 @@ QByteArray EditCache::StreamOut() const {
   if (!pending_) return StreamOutDocument(document_, mode_);
   if (!stream_) {
     stream_ = mode_ == Mode::kRich ? WriteRtfText(pending_->text, pending_->format, document_)
-                                   : PlainText().toUtf8();
+                                   : EncodeTextPayload(PlainText());
   }
   return *stream_;
 }
 
 QByteArray StreamOutDocument(const QTextDocument& document, EditCache::Mode mode) {
   if (mode == EditCache::Mode::kRich) return WriteRtf(document);
-  return DocumentPlainText(document).toUtf8();
+  return EncodeTextPayload(DocumentPlainText(document));
 }
 
 QString DocumentPlainText(const QTextDocument& document) {

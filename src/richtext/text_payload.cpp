@@ -15,13 +15,20 @@ QString DecodeUnicode(QStringConverter::Encoding encoding, const QByteArray& byt
   return decoder.decode(bytes);
 }
 
+// UTF-8's byte-order mark.
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
 }  // namespace
 
 QString DecodeTextPayload(const QByteArray& bytes) {
   if (bytes.startsWith("\xFF\xFE")) return DecodeUnicode(QStringConverter::Utf16LE, bytes.mid(2));
   if (bytes.startsWith("\xFE\xFF")) return DecodeUnicode(QStringConverter::Utf16BE, bytes.mid(2));
-  if (bytes.startsWith("\xEF\xBB\xBF")) return DecodeUnicode(QStringConverter::Utf8, bytes.mid(3));
+  if (bytes.startsWith(kUtf8Bom)) return DecodeUnicode(QStringConverter::Utf8, bytes.mid(3));
   return DecodeEightBitText(bytes);
+}
+
+QByteArray EncodeTextPayload(const QString& text) {
+  return kUtf8Bom + text.toUtf8();
 }
 
 QString WithCrLf(const QString& text) {

@@ -10,6 +10,11 @@ namespace scrapwell {
 // (UTF-8 when valid, else Windows-1252).
 QString DecodeTextPayload(const QByteArray& bytes);
 
+// The stored form of a plain-mode text payload: UTF-8 led by its byte-order
+// mark. Without the mark, a reader of the stored form would take the bytes
+// as 8-bit text in its own code page and garble every non-ASCII character.
+QByteArray EncodeTextPayload(const QString& text);
+
 // `text` with every line end (LF, CR, CR LF) as CR LF.
 QString WithCrLf(const QString& text);
 

@@ -39,13 +39,14 @@ bool ReadSwitchWrittenBack(ClipStore& store, const QString& name) {
   return on;
 }
 
-// The picker's and the cycling hotkeys' defaults are written in pairs so the
-// hotkey page of the options shows what is registered.
+// A cycling hotkey whose switch was never stored is switched on with its
+// default key: the pair is written together, so the key that is registered
+// is the one the hotkey page of the options shows.
 void WriteHotkeyDefault(ClipStore& store, const QString& switch_name, const QString& key_name,
                         const QString& default_key) {
   if (!store.GetSetting(switch_name).isEmpty()) return;
   store.SetSetting(switch_name, "1");
-  if (store.GetSetting(key_name).isEmpty()) store.SetSetting(key_name, default_key);
+  store.SetSetting(key_name, default_key);
 }
 
 void ReadSmtpPassword(const ClipStore& store, DataProtection* protection, Settings& settings) {

@@ -142,14 +142,36 @@ TEST_F(SettingsTest, LinksOpenOutsideWhenThereIsNoBrowserTabButTheStoredChoiceSt
   EXPECT_EQ(store_->GetSetting("URLLaunch"), "1");
 }
 
-TEST_F(SettingsTest, CustomHotkeysAreKeptWhenTheirSwitchIsOff) {
-  store_->SetSetting("PasteNext", "0");
-  store_->SetSetting("PastePrevHK", "Ctrl+Up");
-  Load();
-  EXPECT_EQ(store_->GetSetting("PasteNext"), "0");
-  EXPECT_EQ(store_->GetSetting("PasteNextHK"), "");
-  EXPECT_EQ(store_->GetSetting("PastePrev"), "1");
-  EXPECT_EQ(store_->GetSetting("PastePrevHK"), "Ctrl+Up");
+TEST_F(SettingsTest, CyclingHotkeyDefaultsAreWrittenOnlyWithAnAbsentSwitch) {
+  struct Case {
+    const char* stored_switch;  // nullptr: absent
+    const char* stored_key;
+    const char* switch_after;
+    const char* key_after;
+  };
+  const Case cases[] = {
+      // An absent switch is written with the default key, whatever key stood there.
+      {nullptr, nullptr, "1", "Alt+Down"},
+      {nullptr, "Ctrl+N", "1", "Alt+Down"},
+      // A stored switch leaves the pair alone, an absent key included.
+      {"0", nullptr, "0", ""},
+      {"1", nullptr, "1", ""},
+      {"0", "Ctrl+N", "0", "Ctrl+N"},
+      {"1", "Ctrl+N", "1", "Ctrl+N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored_switch ? c.stored_switch : "absent") + "/" +
+                 (c.stored_key ? c.stored_key : "absent"));
+    store_->ExecSQL("DELETE FROM SETTINGS");
+    if (c.stored_switch) store_->SetSetting("PasteNext", c.stored_switch);
+    if (c.stored_key) store_->SetSetting("PasteNextHK", c.stored_key);
+    Load();
+    EXPECT_EQ(store_->GetSetting("PasteNext"), c.switch_after);
+    EXPECT_EQ(store_->GetSetting("PasteNextHK"), c.key_after);
+    // The other hotkey's pair is its own.
+    EXPECT_EQ(store_->GetSetting("PastePrev"), "1");
+    EXPECT_EQ(store_->GetSetting("PastePrevHK"), "Alt+Up");
+  }
 }
 
 TEST_F(SettingsTest, HotkeysAreRegisteredAtTheirPlacesInTheOrder) {

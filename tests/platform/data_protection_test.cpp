@@ -16,6 +16,28 @@ class AbsentKeyring : public UserKeyStore {
   bool SaveKey(const QByteArray&) override { return false; }
 };
 
+// A keyring that comes and goes between starts; what it keeps outlives the
+// protection objects that use it.
+class IntermittentKeyring : public UserKeyStore {
+ public:
+  struct State {
+    bool running = false;
+    std::optional<QByteArray> key;
+  };
+  explicit IntermittentKeyring(State& state) : state_(state) {}
+  std::optional<QByteArray> LoadKey() override {
+    return state_.running ? state_.key : std::nullopt;
+  }
+  bool SaveKey(const QByteArray& key) override {
+    if (!state_.running) return false;
+    state_.key = key;
+    return true;
+  }
+
+ private:
+  State& state_;
+};
+
 class DataProtectionTest : public TempFolderTest {
  protected:
   std::unique_ptr<SodiumDataProtection> MakeProtection() {
@@ -71,6 +93,33 @@ TEST_F(DataProtectionTest, ValuesNotSealedByThisUserDoNotOpen) {
   SodiumDataProtection other(std::move(other_stores));
   EXPECT_FALSE(other.Unprotect(sealed).has_value());
   EXPECT_TRUE(other.IsProtectedForm(sealed)) << "another key's value is still a sealed value";
+}
+
+TEST_F(DataProtectionTest, ValuesSealedWhileTheKeyringWasAwayOpenWhenItIsBack) {
+  IntermittentKeyring::State keyring;
+  const auto start = [&] {
+    std::vector<std::unique_ptr<UserKeyStore>> stores;
+    stores.push_back(std::make_unique<IntermittentKeyring>(keyring));
+    stores.push_back(std::make_unique<KeyFileStore>(key_path()));
+    return std::make_unique<SodiumDataProtection>(std::move(stores));
+  };
+  keyring.running = true;
+  const QString sealed_by_keyring = start()->Protect("first");
+  ASSERT_TRUE(keyring.key.has_value());
+  keyring.running = false;
+  const QString sealed_by_file = start()->Protect("second");
+  ASSERT_TRUE(QFile::exists(key_path())) << "the key file stood in for the keyring";
+  EXPECT_FALSE(start()->Unprotect(sealed_by_keyring).has_value());
+
+  keyring.running = true;
+  auto protection = start();
+  EXPECT_EQ(protection->Unprotect(sealed_by_file), "second");
+  EXPECT_EQ(protection->Unprotect(sealed_by_keyring), "first");
+  // New values go on being sealed with the keyring's key.
+  const QString sealed_now = protection->Protect("third");
+  std::vector<std::unique_ptr<UserKeyStore>> keyring_only;
+  keyring_only.push_back(std::make_unique<IntermittentKeyring>(keyring));
+  EXPECT_EQ(SodiumDataProtection(std::move(keyring_only)).Unprotect(sealed_now), "third");
 }
 
 TEST_F(DataProtectionTest, NothingIsSealedWithoutAPlaceForTheKey) {

@@ -67,10 +67,19 @@ TEST(EditCacheTest, LegacyPayloadsLoadAsText) {
   }
 }
 
-TEST(EditCacheTest, PlainModeStreamsUtf8WithCrLf) {
+TEST(EditCacheTest, PlainModeStreamsUtf8WithItsByteOrderMarkAndCrLf) {
   EditCache cache;
-  cache.SetText(QString::fromUtf16(u"a\u00e9\nb\rc\r\n"));
-  EXPECT_EQ(cache.StreamOut(), QByteArray("a\xc3\xa9\r\nb\r\nc\r\n"));
+  cache.SetText(QString::fromUtf16(u"a\u00e9\u20ac\nb\rc\r\n"));
+  const QByteArray payload = cache.StreamOut();
+  EXPECT_EQ(payload, QByteArray("\xEF\xBB\xBF" "a\xc3\xa9\xe2\x82\xac\r\nb\r\nc\r\n"));
+  // A reader that knows only the stored form's rules: the mark says UTF-8,
+  // and without it the bytes would be text in the system code page.
+  const QString expected = QString::fromUtf16(u"a\u00e9\u20ac\r\nb\r\nc\r\n");
+  ASSERT_TRUE(payload.startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(QString::fromUtf8(payload.mid(3)), expected);
+  EXPECT_EQ(PayloadPlainText(payload), expected);
+  // The same through a document the user edited.
+  EXPECT_EQ(StreamOutDocument(std::as_const(cache).document(), EditCache::Mode::kPlain), payload);
   cache.SetMode(EditCache::Mode::kRich);
   EXPECT_TRUE(cache.StreamOut().startsWith("{\\rtf1"));
 }

@@ -180,15 +180,40 @@ TEST_F(ClipStoreTest, PayloadsRoundTripAtTheEdgesOfSize) {
   EXPECT_TRUE(reopened.LoadClipPayload(clip_id) == large);
 }
 
+// While it lives, every new connection starts with secure delete off, as
+// with a SQLite built without it on by default. (Debian's is built with it
+// on, which would leave the store's own setting untested.)
+class SecureDeleteOffByDefault {
+ public:
+  SecureDeleteOffByDefault() { sqlite3_auto_extension(EntryPoint()); }
+  ~SecureDeleteOffByDefault() { sqlite3_cancel_auto_extension(EntryPoint()); }
+
+ private:
+  static int SwitchOff(sqlite3* db, char**, const sqlite3_api_routines*) {
+    return sqlite3_exec(db, "PRAGMA secure_delete=OFF", nullptr, nullptr, nullptr);
+  }
+  // SQLite takes extension entry points in this generic form.
+  static void (*EntryPoint())() { return reinterpret_cast<void (*)()>(&SwitchOff); }
+};
+
 TEST_F(ClipStoreTest, DeletedPayloadIsNotLeftReadableInTheFile) {
+  const SecureDeleteOffByDefault secure_delete_off;
+  store_ = std::make_unique<ClipStore>(db_path());
   const QByteArray secret = "hunter2-correct-horse-battery-staple";
+  const QByteArray replaced = "replaced-by-an-edit-payload-text";
+  const qint64 edited = 2;
   store().StoreClipPayload(secret, 1);
+  store().StoreClipPayload(replaced, edited);
   store().ExecSQL("INSERT INTO SETTINGS (NAME, VALUE) VALUES (?,?)",
                   {"pw", "s3cr3t-setting-value"});
+  // One of each connection's deletes: the statement connection's and the
+  // payload connection's.
   store().ExecSQL("DELETE FROM BLOBS WHERE ClipID=?; DELETE FROM SETTINGS WHERE NAME=?", {1, "pw"});
+  store().ReplaceClipPayload("new", edited);
   store_.reset();  // close, so everything is on disk
   const QByteArray file = ReadFile(db_path());
   EXPECT_FALSE(file.contains(secret));
+  EXPECT_FALSE(file.contains(replaced));
   EXPECT_FALSE(file.contains(QString("s3cr3t-setting-value").toUtf8()));
   const QString utf16 = "s3cr3t-setting-value";
   EXPECT_FALSE(

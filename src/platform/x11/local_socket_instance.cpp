@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
+#include <algorithm>
 
 namespace scrapwell {
 namespace {
@@ -14,21 +17,26 @@ constexpr int kSendTimeoutMs = 1000;
 
 }  // namespace
 
-LocalSocketInstance::LocalSocketInstance(QString folder, QObject* parent)
-    : SingleInstance(parent), folder_(std::move(folder)) {}
+LocalSocketInstance::LocalSocketInstance(QStringList candidate_folders, QObject* parent)
+    : SingleInstance(parent), candidate_folders_(std::move(candidate_folders)) {}
 
 LocalSocketInstance::~LocalSocketInstance() {
   if (server_) server_->close();
 }
 
-QString LocalSocketInstance::DefaultFolder() {
+QStringList LocalSocketInstance::DefaultFolders() {
+  QStringList folders;
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QDir(runtime).exists()) return runtime + "/scrapwell";
-  return QDir::tempPath() + QString("/scrapwell-%1").arg(getuid());
+  if (!runtime.isEmpty() && QDir(runtime).exists()) folders << runtime + "/scrapwell";
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (!data.isEmpty()) folders << data + "/Scrapwell/instance";
+  return folders;
 }
 
-bool LocalSocketInstance::PrepareFolder() const {
-  const QByteArray path = QFile::encodeName(folder_);
+bool LocalSocketInstance::PrepareFolder(const QString& folder) {
+  // The parents are the user's own folders (the runtime or the data folder).
+  QDir().mkpath(QFileInfo(folder).absolutePath());
+  const QByteArray path = QFile::encodeName(folder);
   if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
   struct stat info {};
   if (lstat(path.constData(), &info) != 0) return false;
@@ -38,13 +46,17 @@ bool LocalSocketInstance::PrepareFolder() const {
 QString LocalSocketInstance::SocketPath() const { return folder_ + "/instance.sock"; }
 
 bool LocalSocketInstance::Claim() {
-  if (!PrepareFolder()) {
+  const auto chosen = std::find_if(candidate_folders_.cbegin(), candidate_folders_.cend(),
+                                   [](const QString& folder) { return PrepareFolder(folder); });
+  if (chosen == candidate_folders_.cend()) {
     // Without a private folder there is no safe place for the lock; running a
     // second instance is the lesser evil than not starting at all.
-    qWarning("Scrapwell: no private runtime folder at %s; single-instance check skipped",
-             qPrintable(folder_));
+    qWarning("Scrapwell: no private folder for the instance lock in %s; "
+             "single-instance check skipped",
+             qPrintable(candidate_folders_.join(", ")));
     return true;
   }
+  folder_ = *chosen;
   lock_ = std::make_unique<QLockFile>(folder_ + "/instance.lock");
   // A lock whose process no longer runs is taken over at once; a lock's age
   // alone must never make it stale, since the first instance runs for days.

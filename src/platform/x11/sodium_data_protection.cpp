@@ -25,6 +25,21 @@ std::optional<QByteArray> SealedBytes(const QString& stored) {
   return decoded.decoded;
 }
 
+// The secret sealed in `sealed`, when `key` sealed it.
+std::optional<QString> OpenSealed(const QByteArray& sealed, const QByteArray& key) {
+  const auto* in = reinterpret_cast<const unsigned char*>(sealed.constData());
+  const unsigned char* nonce = in + 1;
+  const unsigned char* box = nonce + crypto_secretbox_NONCEBYTES;
+  const qsizetype box_size = sealed.size() - 1 - crypto_secretbox_NONCEBYTES;
+  QByteArray plain(box_size - crypto_secretbox_MACBYTES, Qt::Uninitialized);
+  if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), box,
+                                 size_t(box_size), nonce,
+                                 reinterpret_cast<const unsigned char*>(key.constData())) != 0) {
+    return std::nullopt;  // another key, or not sealed by us at all
+  }
+  return QString::fromUtf8(plain);
+}
+
 }  // namespace
 
 SodiumDataProtection::SodiumDataProtection(std::vector<std::unique_ptr<UserKeyStore>> key_stores)
@@ -88,23 +103,17 @@ bool SodiumDataProtection::IsProtectedForm(const QString& stored) const {
 
 std::optional<QString> SodiumDataProtection::Unprotect(const QString& stored) {
   if (!SodiumReady()) return std::nullopt;
-  const std::optional<QByteArray> decoded = SealedBytes(stored);
-  if (!decoded) return std::nullopt;
-  const QByteArray& sealed = *decoded;
-  const std::optional<QByteArray> key = ExistingKey();
-  if (!key) return std::nullopt;
-
-  const auto* in = reinterpret_cast<const unsigned char*>(sealed.constData());
-  const unsigned char* nonce = in + 1;
-  const unsigned char* box = nonce + crypto_secretbox_NONCEBYTES;
-  const qsizetype box_size = sealed.size() - 1 - crypto_secretbox_NONCEBYTES;
-  QByteArray plain(box_size - crypto_secretbox_MACBYTES, Qt::Uninitialized);
-  if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), box,
-                                 size_t(box_size), nonce,
-                                 reinterpret_cast<const unsigned char*>(key->constData())) != 0) {
-    return std::nullopt;  // wrong key, or not sealed by us at all
+  const std::optional<QByteArray> sealed = SealedBytes(stored);
+  if (!sealed) return std::nullopt;
+  // The key that seals now need not be the one that sealed this value: while
+  // the keyring was not answering, the key file's key sealed it. Every key
+  // the user has is tried; the stored value is left as it is.
+  for (const auto& store : key_stores_) {
+    const std::optional<QByteArray> key = store->LoadKey();
+    if (!key || key->size() != crypto_secretbox_KEYBYTES) continue;
+    if (std::optional<QString> secret = OpenSealed(*sealed, *key)) return secret;
   }
-  return QString::fromUtf8(plain);
+  return std::nullopt;
 }
 
 }  // namespace scrapwell

@@ -11,7 +11,9 @@ namespace scrapwell {
 // Secrets are sealed with libsodium's secretbox (XSalsa20-Poly1305) under a
 // random per-user key. The key comes from the first key store that has one;
 // when none has, a new key is made and kept in the first store that accepts
-// it (the keyring first, then the user-only key file).
+// it (the keyring first, then the user-only key file). Opening tries the key
+// of every store, since a value may have been sealed while the keyring was
+// away.
 class SodiumDataProtection : public DataProtection {
  public:
   explicit SodiumDataProtection(std::vector<std::unique_ptr<UserKeyStore>> key_stores);
