@@ -36,6 +36,14 @@ QString CutTextNote(const Settings& settings) {
       .arg(QLatin1String(kClipboardLimitSetting));
 }
 
+// A clip's name is the caption of its row wherever it is listed: white space
+// and line breaks around a copy would show there as a blank or broken caption
+// (a copy starting with a line break shows nothing readable), so the name is
+// taken from the text without them.
+QString NameOfText(const QString& text) {
+  return text.trimmed().left(kNameLength).trimmed();
+}
+
 // Closes the clipboard on every way out of the capture, errors included.
 class ClipboardSession {
  public:
@@ -61,7 +69,8 @@ class Capture {
       : s_(services), request_(request), clipboard_(services.clipboard) {}
 
   CaptureOutcome Run() {
-    window_ = s_.windows.WindowText(request_.foreground);
+    window_ = request_.foreground_title ? *request_.foreground_title
+                                        : s_.windows.WindowText(request_.foreground);
     ReadPageAddress();
     if (clipboard_.Open()) TakeFirstFormat();
     clipboard_.Close();
@@ -103,7 +112,12 @@ class Capture {
   }
 
   void TakeFirstFormat() {
-    if (board().IsFormatAvailable(ClipboardFormat::RichText)) {
+    // File managers offer a plain-text form of a file copy beside the list
+    // (the paths or URIs as text); that text is only a rendering of the list,
+    // so a copy that offers a list is a copy of files, whatever else it offers.
+    if (board().IsFormatAvailable(ClipboardFormat::FileDropList)) {
+      CaptureFiles();
+    } else if (board().IsFormatAvailable(ClipboardFormat::RichText)) {
       CaptureRichText();
     } else if (board().IsFormatAvailable(ClipboardFormat::UnicodeText)) {
       CaptureText();
@@ -111,8 +125,6 @@ class Capture {
       CaptureImage(ClipboardFormat::Bitmap);
     } else if (board().IsFormatAvailable(ClipboardFormat::Metafile)) {
       CaptureImage(ClipboardFormat::Metafile);
-    } else if (board().IsFormatAvailable(ClipboardFormat::FileDropList)) {
-      CaptureFiles();
     }
   }
 
@@ -132,8 +144,10 @@ class Capture {
     return !(s_.settings.IgnoreText == "1" && size > s_.settings.TextSize);
   }
 
-  void TakeAddressFromName() {
-    if (url_.isEmpty()) url_ = AddressAtStart(name_);
+  // The address must stand at the copy's very first character; the name no
+  // longer shows where that was.
+  void TakeAddressFromText(const QString& text) {
+    if (url_.isEmpty()) url_ = AddressAtStart(text.left(kNameLength));
   }
 
   void CaptureRichText() {
@@ -158,8 +172,8 @@ class Capture {
       }
       return;
     }
-    name_ = text->left(kNameLength);
-    TakeAddressFromName();
+    name_ = NameOfText(*text);
+    TakeAddressFromText(*text);
     clipboard_.Close();
     PassOn();
     if (!WithinTextLimit(size_)) return;
@@ -176,8 +190,8 @@ class Capture {
     PassOn();
     if (!PassesDuplicateCheck(previous_text)) return;
     size_ = s_.edit_cache.StreamOut().size();
-    name_ = s_.edit_cache.PlainText().left(kNameLength);
-    TakeAddressFromName();
+    name_ = NameOfText(s_.edit_cache.PlainText());
+    TakeAddressFromText(s_.edit_cache.PlainText());
     if (!WithinTextLimit(size_)) return;
     Store(kCaptureText, QLatin1String(kClipTypeText), s_.edit_cache.PlainText());
   }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "capture/capture_rules.h"
 #include "clips/clip_commands.h"
@@ -55,11 +56,15 @@ struct CaptureServices {
 
 // The change the hook hands over.
 struct CaptureRequest {
+  // The window in front when the change was made.
   WindowId foreground = 0;
   // The copy was made in the program's own main window.
   bool foreground_is_main_window = false;
   // The program's web browser tab is showing.
   bool browser_visible = false;
+  // The foreground window's title at the moment of the change, when it was
+  // recorded then; else the title is read when the capture runs.
+  std::optional<QString> foreground_title{};
 };
 
 // What became of a change.
@@ -75,11 +80,12 @@ struct CaptureOutcome {
 };
 
 // Turns the clipboard's current change into a clip: reads the page address
-// and HTML fragment, takes the first of rich text, text, bitmap, metafile and
-// file list, names and sizes it, checks duplicates and size limits, asks the
-// rules and stores it. A copy its owner marks as secret (a password) is never
-// stored: the history would keep it in the clear. A text the clipboard cut at
-// its read limit says so in the clip's comments, ahead of the HTML fragment.
+// and HTML fragment, takes the file list when one is offered, else the first
+// of rich text, text, bitmap and metafile, names and sizes it, checks
+// duplicates and size limits, asks the rules and stores it. A copy its owner
+// marks as secret (a password) is never stored: the history would keep it in
+// the clear. A text the clipboard cut at its read limit says so in the clip's
+// comments, ahead of the HTML fragment.
 CaptureOutcome CaptureClip(CaptureServices& services, const CaptureRequest& request);
 
 // The address a copied text starts with, cut at its first space; empty when it

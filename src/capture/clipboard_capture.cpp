@@ -1,6 +1,7 @@
 #include "capture/clipboard_capture.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include "platform/clipboard.h"
@@ -30,6 +31,8 @@ ClipboardCapture::ClipboardCapture(const CapturePlatform& platform, Window windo
   services.after_capture = window_.after_capture;
   services.change_handled = window_.change_handled;
   hook_ = std::make_unique<ClipboardHook>(std::move(services));
+  listen_retry_.setInterval(window_.listen_retry_interval);
+  QObject::connect(&listen_retry_, &QTimer::timeout, hook_.get(), [this] { RetryListening(); });
 }
 
 ClipboardCapture::~ClipboardCapture() = default;
@@ -44,6 +47,11 @@ NotificationMode ClipboardCapture::Start() {
     const WindowId main_window = window_.main_window ? window_.main_window() : 0;
     poll_->Tick(main_window, window_.settings.AltIE);
   }));
+  if (mode == NotificationMode::kNotListening) {
+    // Nothing would be captured, and nothing else would show it.
+    listen_retry_.start();
+    UpdateNotice();
+  }
   return mode;
 }
 
@@ -54,7 +62,21 @@ void ClipboardCapture::Stop() {
   if (!pending_.empty()) pending_.WriteWaiting(window_.store);
 }
 
-void ClipboardCapture::Reconnect() { hook_->Reconnect(); }
+void ClipboardCapture::Reconnect() {
+  if (hook_->mode() == NotificationMode::kNotListening) {
+    RetryListening();
+  } else {
+    hook_->Reconnect();
+  }
+}
+
+void ClipboardCapture::RetryListening() {
+  hook_->Reconnect();
+  if (hook_->mode() == NotificationMode::kNotListening) return;
+  listen_retry_.stop();
+  UpdateNotice();
+  if (window_.mode_changed) window_.mode_changed(hook_->mode());
+}
 
 void ClipboardCapture::CaptureChange(const CaptureRequest& request) {
   // A changed setting reaches the clipboard for the changes fetched next.
@@ -98,18 +120,23 @@ void ClipboardCapture::StoreWaitingCopies() {
 
 void ClipboardCapture::UpdateNotice() {
   if (!window_.notice) return;
-  if (pending_.empty()) {
-    window_.notice(QString());
-    return;
+  QStringList notes;
+  if (hook_->mode() == NotificationMode::kNotListening) {
+    notes.append(
+        "Copies are not being captured: the clipboard cannot be watched. Trying again every "
+        "few seconds; \"Reconnect to Clipboard Chain\" in the Help menu tries at once.");
   }
-  QString note = QString(
-                     "The clip database is in use by another program: %1 copies wait and are "
-                     "stored when it is free.")
-                     .arg(pending_.size());
-  if (pending_.refused() > 0) {
-    note += QString(" %1 copies could not be kept.").arg(pending_.refused());
+  if (!pending_.empty()) {
+    QString note = QString(
+                       "The clip database is in use by another program: %1 copies wait and are "
+                       "stored when it is free.")
+                       .arg(pending_.size());
+    if (pending_.refused() > 0) {
+      note += QString(" %1 copies could not be kept.").arg(pending_.refused());
+    }
+    notes.append(note);
   }
-  window_.notice(note);
+  window_.notice(notes.join(' '));
 }
 
 }  // namespace scrapwell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -7,8 +9,6 @@
 #include "capture/clip_capture.h"
 #include "capture/clipboard_hook.h"
 #include "clips/pending_clips.h"
-
-class QTimer;
 
 namespace scrapwell {
 
@@ -58,9 +58,13 @@ class ClipboardCapture {
     std::function<void()> after_capture{};
     // The handling of a change has ended (see ClipboardHook).
     std::function<void()> change_handled{};
-    // A lasting note for the user (copies waiting for a locked store); an
-    // empty text clears it.
+    // A lasting note for the user (copies waiting for a locked store, a
+    // clipboard that cannot be watched); an empty text clears it.
     std::function<void(const QString&)> notice{};
+    // Listening started after a failed start (a retry succeeded).
+    std::function<void(NotificationMode)> mode_changed{};
+    // How often a clipboard that cannot be watched is tried again.
+    std::chrono::milliseconds listen_retry_interval{5000};
   };
 
   ClipboardCapture(const CapturePlatform& platform, Window window);
@@ -74,7 +78,8 @@ class ClipboardCapture {
   // Leaves the clipboard (the viewer chain, where there is one) and makes a
   // last attempt to store copies that wait for a lock. Raises store errors.
   void Stop();
-  // The "Reconnect to Clipboard Chain" command.
+  // The "Reconnect to Clipboard Chain" command; when the clipboard could not
+  // be watched, it tries again at once.
   void Reconnect();
 
   ClipboardHook& hook() { return *hook_; }
@@ -88,12 +93,15 @@ class ClipboardCapture {
  private:
   void CaptureChange(const CaptureRequest& request);
   void UpdateNotice();
+  // After a failed start: retries until listening works, and says so.
+  void RetryListening();
 
   CapturePlatform platform_;
   Window window_;
   std::unique_ptr<BrowserPoll> poll_;
   std::unique_ptr<ClipboardHook> hook_;
   PendingClips pending_;
+  QTimer listen_retry_;
 };
 
 }  // namespace scrapwell

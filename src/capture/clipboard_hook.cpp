@@ -13,14 +13,20 @@ namespace scrapwell {
 ClipboardHook::ClipboardHook(Services services, QObject* parent)
     : QObject(parent), s_(std::move(services)) {}
 
-NotificationMode ClipboardHook::Start() {
+void ClipboardHook::Register() {
   if (s_.monitor.AddClipboardFormatListener()) {
     mode_ = NotificationMode::kListener;
-  } else {
+  } else if (s_.monitor.HasViewerChain()) {
     mode_ = NotificationMode::kChain;
     // Joining sends a notification at once, which is not connected yet.
     next_viewer_ = s_.monitor.SetClipboardViewer();
+  } else {
+    mode_ = NotificationMode::kNotListening;
   }
+}
+
+NotificationMode ClipboardHook::Start() {
+  Register();
   if (!started_) {
     // A capture writes the store: its errors are reported here, never
     // unwound through the monitor's signal.
@@ -42,6 +48,12 @@ void ClipboardHook::Stop() {
 }
 
 void ClipboardHook::Reconnect() {
+  if (mode_ == NotificationMode::kNotListening) {
+    // A listener may start now (the display is back); the connections
+    // made at start still hold.
+    Register();
+    return;
+  }
   if (mode_ != NotificationMode::kChain) return;
   s_.monitor.ChangeClipboardChain(next_viewer_);
   next_viewer_ = s_.monitor.SetClipboardViewer();
@@ -98,7 +110,14 @@ void ClipboardHook::HandleChange() {
   } finish{*this};
 
   CaptureRequest request;
-  request.foreground = s_.windows.ForegroundWindow();
+  // Where the copy was made: a large copy reaches us a while after it was
+  // made, and the user may have switched windows (to this one) meanwhile.
+  if (const std::optional<ChangeOrigin> origin = s_.monitor.OriginOfChange()) {
+    request.foreground = origin->window;
+    request.foreground_title = origin->title;
+  } else {
+    request.foreground = s_.windows.ForegroundWindow();
+  }
   const WindowId main_window = s_.main_window ? s_.main_window() : 0;
   request.foreground_is_main_window = request.foreground != 0 && request.foreground == main_window;
   request.browser_visible = s_.browser_visible && s_.browser_visible();

@@ -16,8 +16,10 @@ class ClipboardMonitor;
 class WindowSystem;
 struct CaptureState;
 
-// How the program hears of clipboard changes, chosen once at start.
-enum class NotificationMode { kListener, kChain };
+// How the program hears of clipboard changes, chosen at start. kNotListening:
+// the system offers neither (no listener could start and there is no viewer
+// chain to fall back on), so no change is heard until a retry succeeds.
+enum class NotificationMode { kListener, kChain, kNotListening };
 
 // Receives every clipboard change notification and decides whether the change
 // is captured: capture switched on, not the program's own write, and not a
@@ -54,12 +56,14 @@ class ClipboardHook : public QObject {
   explicit ClipboardHook(Services services, QObject* parent = nullptr);
 
   // Registers for notifications: as a listener where the system offers it,
-  // else at the head of the viewer chain. The hook listens only after
-  // registering, so what the clipboard held at start is not captured.
+  // else at the head of the viewer chain, where there is one. The hook
+  // listens only after registering, so what the clipboard held at start is
+  // not captured.
   NotificationMode Start();
   // Leaves the viewer chain (chain mode); listener mode needs nothing.
   void Stop();
-  // Leaves the viewer chain and joins it again at its head (chain mode only).
+  // Chain mode: leaves the viewer chain and joins it again at its head. Not
+  // listening: tries to start listening again. Listener mode: nothing.
   void Reconnect();
   // Tells the next viewer about the change being handled, once.
   void PassOn();
@@ -75,6 +79,7 @@ class ClipboardHook : public QObject {
   void OnDrawClipboard();
   void OnChangeCbChain(WindowId removed, WindowId successor);
   void HandleChange();
+  void Register();
 
   Services s_;
   NotificationMode mode_ = NotificationMode::kListener;

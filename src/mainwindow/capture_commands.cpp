@@ -23,7 +23,7 @@ CaptureCommands::CaptureCommands(CaptureCommandsServices services, QObject* pare
 CaptureCommands::~CaptureCommands() = default;
 
 void CaptureCommands::Start(const CapturePlatform* platform, const Registry* registry) {
-  bool chain = false;
+  NotificationMode mode = NotificationMode::kListener;
   ClipSession& session = s_.session;
   if (session.store && session.store->read_only()) {
     // Nothing could be stored: capture stays off and cannot be turned on.
@@ -45,13 +45,21 @@ void CaptureCommands::Start(const CapturePlatform* platform, const Registry* reg
     window.change_handled = [this] { emit ChangeHandled(); };
     window.notice = [this](const QString& text) { emit Notice(text); };
     window.process_events = [] { QCoreApplication::processEvents(); };
+    window.mode_changed = [this](NotificationMode now) { ShowReconnect(now); };
     capture_ = std::make_unique<ClipboardCapture>(*platform, std::move(window));
-    chain = capture_->Start() == NotificationMode::kChain;
+    mode = capture_->Start();
     s_.timer.start();
   }
-  // Reconnecting has a meaning only in a viewer chain.
-  s_.commands[Command::ReconnecttoClipboardChain1].setVisible(chain);
-  s_.commands[Command::ReconnectSeparator1].setVisible(chain);
+  ShowReconnect(mode);
+}
+
+void CaptureCommands::ShowReconnect(NotificationMode mode) {
+  // Reconnecting has a meaning in a viewer chain, and where the clipboard
+  // could not be watched at all: the user can then try again at once.
+  const bool offered = mode != NotificationMode::kListener;
+  s_.commands[Command::ReconnecttoClipboardChain1].setVisible(offered);
+  s_.commands[Command::ReconnecttoClipboardChain1].setEnabled(offered);
+  s_.commands[Command::ReconnectSeparator1].setVisible(offered);
 }
 
 bool CaptureCommands::Capturing() const { return capture_ && capture_->hook().handling_change(); }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "capture/clip_capture.h"
+#include "capture/clipboard_hook.h"
 #include "platform/window_id.h"
 
 class QTimer;
@@ -63,6 +64,8 @@ class CaptureCommands : public QObject {
   void Notice(const QString& text);
 
  private:
+  void ShowReconnect(NotificationMode mode);
+
   CaptureCommandsServices s_;
   std::unique_ptr<ClipboardCapture> capture_;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "platform/window_id.h"
 
@@ -26,9 +28,19 @@ namespace scrapwell {
 // notification per copy and the handler can read each one in turn (see
 // Clipboard::ContentSequenceNumber()).
 //
-// On X11 there is no viewer chain: AddClipboardFormatListener() always
-// succeeds (XFixes selection-owner events on CLIPBOARD, one per new owner) and
-// the chain calls do nothing.
+// On X11 there is no viewer chain (HasViewerChain() is false):
+// AddClipboardFormatListener() watches XFixes selection-owner events on
+// CLIPBOARD, one per new owner, and fails without a display or without
+// XFixes; the chain calls do nothing.
+// The window in front at the moment a change happened: where the copy was
+// made.
+struct ChangeOrigin {
+  WindowId window = 0;
+  // Its title then; a title that changes or a window that closes before the
+  // change is handled does not change where the copy came from.
+  QString title;
+};
+
 class ClipboardMonitor : public QObject {
   Q_OBJECT
 
@@ -38,6 +50,9 @@ class ClipboardMonitor : public QObject {
 
   // Starts listener mode. False when the system has no listener service.
   virtual bool AddClipboardFormatListener() = 0;
+  // Whether the system has a viewer chain to fall back on when listening
+  // fails. Without one, a failed listener means nothing is heard at all.
+  virtual bool HasViewerChain() const { return true; }
   // Joins the viewer chain at its head and returns the next viewer (0 when
   // the program is the only viewer). The system sends drawClipboard() at once.
   virtual WindowId SetClipboardViewer() = 0;
@@ -52,6 +67,12 @@ class ClipboardMonitor : public QObject {
   // GetClipboardSequenceNumber: the number of the change being delivered (or
   // last delivered). Numbers grow by one per change.
   virtual std::uint32_t SequenceNumber() const = 0;
+
+  // Where the change being delivered was made, when the monitor recorded the
+  // window in front as the change happened. Nullopt where it does not: the
+  // window in front when the notification arrives is then the best guess
+  // (on Windows the notification comes at once, so it is the same window).
+  virtual std::optional<ChangeOrigin> OriginOfChange() const { return std::nullopt; }
 
  signals:
   // WM_CLIPBOARDUPDATE (listener mode).

@@ -72,6 +72,37 @@ TEST_F(ClipCaptureTest, TextIsStoredAsRtfInTheDefaultFontAndNamedByItsFirst200Ch
   EXPECT_EQ(PayloadText(id), text);
 }
 
+// The name is the row's caption: white space and line breaks around the copy
+// are left out, and what is left is cut at 200 characters.
+TEST_F(ClipCaptureTest, TheNameLeavesOutWhiteSpaceAndLineBreaksAroundTheCopy) {
+  const QString long_words = QString("w").repeated(199) + " tail";
+  const struct {
+    QString text;
+    QString name;
+  } cases[] = {
+      {"\nstarts on the second line", "starts on the second line"},
+      {"\r\n\r\n  \tindented\r\n", "indented"},
+      {"first line\nsecond line\n\n", "first line\r\nsecond line"},
+      {"\n\n" + QString("z").repeated(250), QString("z").repeated(200)},
+      // A cut that ends on a space leaves no trailing blank.
+      {"\n" + long_words, QString("w").repeated(199)},
+      {" \n\t ", ""},
+  };
+  for (const auto& c : cases) {
+    const CaptureOutcome outcome = CopyText(c.text);
+    ASSERT_TRUE(outcome.stored) << c.text.toStdString();
+    EXPECT_EQ(Column(outcome.added.clip_id, "Name"), c.name) << c.text.toStdString();
+  }
+
+  // Rich text is named by its plain twin the same way.
+  FakeClipboard::Copy copy;
+  copy.content.rich_text = QByteArray(kRtf);
+  copy.content.unicode_text = "\r\nBold words\r\n";
+  const CaptureOutcome outcome = CopyAndCapture(copy);
+  ASSERT_TRUE(outcome.stored);
+  EXPECT_EQ(Column(outcome.added.clip_id, "Name"), "Bold words");
+}
+
 TEST_F(ClipCaptureTest, AnAddressAtTheStartOfATextBecomesTheUrl) {
   const struct {
     const char* text;
@@ -83,6 +114,9 @@ TEST_F(ClipCaptureTest, AnAddressAtTheStartOfATextBecomesTheUrl) {
       {"ftp://files.example.com/a b", "ftp://files.example.com/a"},
       {"HTTP://EXAMPLE.COM/page and more", ""},
       {"see http://example.com/page", ""},
+      // The address must be the copy's first character, also now that the
+      // name leaves the line break out.
+      {"\nhttp://example.com/below", ""},
   };
   for (const auto& c : cases) {
     const CaptureOutcome outcome = CopyText(c.text);
@@ -261,6 +295,24 @@ TEST_F(ClipCaptureTest, TwoDroppedFilesAreOneClipOfTwoLines) {
 
   settings_.IgnoreHDROPS = "1";
   copy.content.file_drop_list = QStringList{"/home/u/other.txt"};
+  EXPECT_FALSE(CopyAndCapture(copy).stored);
+  EXPECT_EQ(ClipCount(), 1);
+}
+
+// A file manager's copy: the file list with its plain-text form beside it.
+TEST_F(ClipCaptureTest, AFileCopyThatAlsoOffersTextIsAFileList) {
+  FakeClipboard::Copy copy;
+  copy.content.file_drop_list = QStringList{"/home/u/a.txt", "/home/u/b.txt"};
+  copy.content.unicode_text = "/home/u/a.txt\n/home/u/b.txt";
+  const CaptureOutcome outcome = CopyAndCapture(copy);
+  ASSERT_TRUE(outcome.stored);
+  EXPECT_EQ(Column(outcome.added.clip_id, "Type"), "Drop Files");
+  EXPECT_EQ(PayloadText(outcome.added.clip_id), "/home/u/a.txt\r\n/home/u/b.txt\r\n");
+
+  // Ignored file lists are not stored as their text either.
+  settings_.IgnoreHDROPS = "1";
+  copy.content.file_drop_list = QStringList{"/home/u/c.txt"};
+  copy.content.unicode_text = "/home/u/c.txt";
   EXPECT_FALSE(CopyAndCapture(copy).stored);
   EXPECT_EQ(ClipCount(), 1);
 }

@@ -122,6 +122,39 @@ TEST_F(ClipboardHookTest, CopiesInsideTheMainWindowAreCapturedOnlyFromItsBrowser
   EXPECT_EQ(state_.copy_counter, 3);
 }
 
+// A change reaches the hook a while after it was made (the content is
+// fetched first); the user switches windows meanwhile. Where the monitor
+// recorded the window in front as the change happened, that window counts.
+TEST_F(ClipboardHookTest, TheWindowInFrontWhenTheChangeWasMadeIsWhereItCameFrom) {
+  monitor_.RecordOriginsFrom(&windows_);
+  StartHook(true);
+  const WindowId terminal = windows_.Add({0, "build - Terminal"});
+  during_capture_ = [&] {
+    if (StoredNames().size() != 1) return;
+    // Copied in the editor, then straight to this program's window...
+    Copy("copied, then switched to this program");
+    windows_.set_foreground(main_window_);
+    // ...or copied in the terminal, whose title changes before the change
+    // is handled.
+    windows_.set_foreground(terminal);
+    Copy("copied, then the title changed");
+    windows_.SetText(terminal, "other tab - Terminal");
+    windows_.set_foreground(main_window_);
+  };
+  Copy("first");
+  EXPECT_EQ(StoredNames(), QStringList({"first", "copied, then switched to this program",
+                                        "copied, then the title changed"}));
+  SqlQuery query = store().Query("SELECT WINDOW FROM CLIPDATA ORDER BY ROWID");
+  QStringList windows;
+  while (query.Next()) windows.append(query.Text(0));
+  EXPECT_EQ(windows, QStringList({"notes.txt - Editor", "notes.txt - Editor", "build - Terminal"}));
+
+  // A copy made in this program's window is still not captured.
+  during_capture_ = nullptr;
+  Copy("edited in the viewer");
+  EXPECT_EQ(StoredNames().size(), 3);
+}
+
 TEST_F(ClipboardHookTest, ChainIsKeptWholeWhenViewersLeaveAndTheProgramRejoinsAtTheHead) {
   const WindowId older = monitor_.AddForeignViewer();
   const WindowId newer = monitor_.AddForeignViewer();

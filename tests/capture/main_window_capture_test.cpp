@@ -166,6 +166,28 @@ TEST_F(MainWindowCaptureTest, ACloseDuringACaptureWaitsForTheCaptureToEnd) {
   EXPECT_EQ(query.Int64(0), 1);
 }
 
+// Without a listener and without a viewer chain nothing would be heard: the
+// status bar says so, and the reconnect command tries again at once.
+TEST_F(MainWindowCaptureTest, AClipboardThatCannotBeWatchedIsShownAndReconnectRetries) {
+  monitor_.set_chain_available(false);
+  Start(false);
+  QAction* reconnect = ActionNamed(window_, "ReconnecttoClipboardChain1");
+  EXPECT_TRUE(reconnect->isVisible());
+  EXPECT_TRUE(reconnect->isEnabled());
+  EXPECT_TRUE(window_.StatusPanelText(0).contains("not being captured"))
+      << window_.StatusPanelText(0).toStdString();
+  reconnect->trigger();
+  EXPECT_TRUE(reconnect->isVisible());
+
+  monitor_.set_listener_available(true);
+  reconnect->trigger();
+  EXPECT_FALSE(reconnect->isVisible());
+  EXPECT_FALSE(ActionNamed(window_, "ReconnectSeparator1")->isVisible());
+  EXPECT_EQ(window_.StatusPanelText(0), "");
+  Copy("heard after the retry");
+  EXPECT_EQ(ListedNames().value(0), "heard after the retry");
+}
+
 TEST_F(MainWindowCaptureTest, ChainModeOffersReconnectAndLeavesTheChainAtClose) {
   const WindowId viewer = monitor_.AddForeignViewer();
   Start(false);

@@ -167,6 +167,52 @@ TEST_F(CaptureTest, EveryKindOfCopyIsStoredWithItsOrigin) {
   EXPECT_EQ(clips[4].window, "notes.txt - Editor");
 }
 
+// A file manager's copy offers the list and its plain-text form together.
+TEST_F(CaptureTest, AFileManagerCopyIsAFileListAndIgnoringFileListsStoresNothing) {
+  const QStringList file_copy = {
+      "UTF8_STRING=/tmp/report.odt\n/tmp/photo.png", "text/plain=/tmp/report.odt\n/tmp/photo.png",
+      "text/uri-list=file:///tmp/report.odt\r\nfile:///tmp/photo.png\r\n",
+      "x-special/gnome-copied-files=copy\nfile:///tmp/report.odt\nfile:///tmp/photo.png"};
+  StartProgram("tmp - Files");
+  Own(file_copy);
+  QList<Clip> clips = WaitForClips(1);
+  ASSERT_EQ(clips.size(), 1);
+  EXPECT_EQ(clips[0].type, "Drop Files");
+  EXPECT_EQ(clips[0].name, "/tmp/report.odt  /tmp/photo.png  ");
+  EXPECT_EQ(clips[0].window, "tmp - Files");
+
+  DesktopSession::SendSigterm(*program_);
+  ASSERT_TRUE(program_->waitForFinished(10000));
+  session_.Run("sqlite3", {session_.DatabasePath(),
+                           "DELETE FROM SETTINGS WHERE NAME='IgnoreHDROPS'; "
+                           "INSERT INTO SETTINGS (NAME, VALUE) VALUES ('IgnoreHDROPS', '1');"});
+  ASSERT_EQ(session_.Setting("IgnoreHDROPS"), "1");
+  StartProgram("tmp - Files");
+  Own(file_copy);
+  // Time to fetch the file copy before the next owner takes over; the text
+  // copied after it then shows that the capture has handled it.
+  QThread::msleep(1000);
+  CopyWithXclip("after the files");
+  clips = WaitForClips(2);
+  ASSERT_EQ(clips.size(), 2);
+  EXPECT_EQ(clips[1].name, "after the files");
+}
+
+// The user copies and switches to this program at once, before the copy has
+// even been fetched: it was made in the other window, so it is kept, under
+// that window's title.
+TEST_F(CaptureTest, ACopyFollowedAtOnceBySwitchingToTheProgramIsStoredWithItsSourceTitle) {
+  StartProgram("draft.txt - Editor");
+  // Sent in small chunks, so the fetch takes a while.
+  Own({"UTF8_STRING=*4000000", "--chunk", "4096", "--timeout", "60"});
+  session_.Run("xdotool", {"windowactivate", "--sync", session_.MainWindowId()});
+  source_->SetTitle("closed draft - Editor");
+  const QList<Clip> clips = WaitForClips(1, std::chrono::seconds(30));
+  ASSERT_EQ(clips.size(), 1);
+  EXPECT_TRUE(clips[0].name.startsWith("line 1 of a generated copy")) << clips[0].name.toStdString();
+  EXPECT_EQ(clips[0].window, "draft.txt - Editor");
+}
+
 TEST_F(CaptureTest, CaptureSwitchedOffStoresNothing) {
   // The switch as the menu leaves it for the next start.
   StartProgram();

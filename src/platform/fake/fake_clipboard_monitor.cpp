@@ -1,5 +1,7 @@
 #include "platform/fake/fake_clipboard_monitor.h"
 
+#include "platform/window_system.h"
+
 namespace scrapwell {
 
 FakeClipboardMonitor::FakeClipboardMonitor(QObject* parent) : ClipboardMonitor(parent) {}
@@ -43,6 +45,10 @@ void FakeClipboardMonitor::SendChangeCbChain(WindowId next_viewer, WindowId remo
 
 std::uint32_t FakeClipboardMonitor::ClipboardChanged() {
   const std::uint32_t sequence = ++latest_sequence_;
+  if (origin_windows_) {
+    const WindowId foreground = origin_windows_->ForegroundWindow();
+    origins_[sequence] = {foreground, origin_windows_->WindowText(foreground)};
+  }
   if (listening_) {
     DeliverToProgram([this, sequence] {
       delivered_sequence_ = sequence;
@@ -52,6 +58,12 @@ std::uint32_t FakeClipboardMonitor::ClipboardChanged() {
     SendDrawClipboardTo(head_);
   }
   return sequence;
+}
+
+std::optional<ChangeOrigin> FakeClipboardMonitor::OriginOfChange() const {
+  const auto found = origins_.find(delivered_sequence_);
+  if (found == origins_.end()) return std::nullopt;
+  return found->second;
 }
 
 void FakeClipboardMonitor::RepeatUpdate() {

@@ -8,6 +8,8 @@
 
 namespace scrapwell {
 
+class WindowSystem;
+
 // Clipboard notification driven by a test, in both modes.
 //
 // Listener mode answers AddClipboardFormatListener() unless the test says the
@@ -32,16 +34,24 @@ class FakeClipboardMonitor : public ClipboardMonitor {
   explicit FakeClipboardMonitor(QObject* parent = nullptr);
 
   void set_listener_available(bool available) { listener_available_ = available; }
+  // Without a chain the monitor is like X11's: a listener or nothing.
+  void set_chain_available(bool available) { chain_available_ = available; }
   bool listening() const { return listening_; }
   bool in_chain() const { return in_chain_; }
 
   // ClipboardMonitor.
   bool AddClipboardFormatListener() override;
+  bool HasViewerChain() const override { return chain_available_; }
   WindowId SetClipboardViewer() override;
   void ChangeClipboardChain(WindowId next_viewer) override;
   void SendDrawClipboard(WindowId next_viewer) override;
   void SendChangeCbChain(WindowId next_viewer, WindowId removed, WindowId successor) override;
   std::uint32_t SequenceNumber() const override { return delivered_sequence_; }
+  std::optional<ChangeOrigin> OriginOfChange() const override;
+
+  // From now on each change records the window in front of `windows` as it
+  // happens, as the X11 monitor does; null: nothing is recorded.
+  void RecordOriginsFrom(const WindowSystem* windows) { origin_windows_ = windows; }
 
   // The clipboard changed: a new sequence number, then the notification of
   // the current mode. Returns the new number.
@@ -81,6 +91,7 @@ class FakeClipboardMonitor : public ClipboardMonitor {
   void SendChangeCbChainTo(WindowId window, WindowId removed, WindowId successor);
 
   bool listener_available_ = true;
+  bool chain_available_ = true;
   bool listening_ = false;
   bool in_chain_ = false;
   WindowId head_ = 0;
@@ -93,6 +104,8 @@ class FakeClipboardMonitor : public ClipboardMonitor {
   std::uint32_t delivered_sequence_ = 0;
   bool delivering_ = false;
   std::deque<std::function<void()>> waiting_;
+  const WindowSystem* origin_windows_ = nullptr;
+  std::map<std::uint32_t, ChangeOrigin> origins_;
 };
 
 }  // namespace scrapwell

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QString>
 #include <cstdint>
+
+#include "platform/window_id.h"
 
 namespace scrapwell {
 
@@ -12,6 +15,11 @@ namespace scrapwell {
 // pointer to const).
 struct ClipboardSnapshot {
   std::uint32_t sequence = 0;
+  // The window in front when the owner changed, read as the event came in:
+  // the content is fetched (and handed over) later, by which time the user
+  // may have switched windows. 0 and empty when it could not be read.
+  WindowId foreground = 0;
+  QString foreground_title;
   // False when the owner did not answer in time (or vanished): the change has
   // no readable content.
   bool answered = false;

@@ -7,9 +7,11 @@
 #include <QMap>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <optional>
 
 #include "platform/clipboard.h"
+#include "platform/x11/x11_window_system.h"
 
 namespace scrapwell {
 namespace {
@@ -98,6 +100,7 @@ class SelectionFetcher::Connection {
   bool Open(const QString& display) {
     c_ = xcb_connect(display.isEmpty() ? nullptr : display.toLocal8Bit().constData(), nullptr);
     if (xcb_connection_has_error(c_)) return false;
+    windows_ = std::make_unique<X11WindowSystem>(display);
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c_, &xcb_xfixes_id);
     if (!xfixes || !xfixes->present) return false;
     xfixes_first_event_ = xfixes->first_event;
@@ -149,15 +152,23 @@ class SelectionFetcher::Connection {
     return (event->response_type & 0x7f) == xfixes_first_event_ + XCB_XFIXES_SELECTION_NOTIFY;
   }
 
+  // An owner change and the window that was in front when it came in.
+  struct OwnerChange {
+    Event event;
+    WindowId foreground = 0;
+    QString foreground_title{};
+  };
+
   // The next owner change: one kept from an earlier wait, or a new one.
-  Event NextOwnerChange(const std::atomic<bool>& stop, Clock::time_point deadline) {
+  OwnerChange NextOwnerChange(const std::atomic<bool>& stop, Clock::time_point deadline) {
     if (!owner_changes_.empty()) {
-      Event event = std::move(owner_changes_.front());
+      OwnerChange change = std::move(owner_changes_.front());
       owner_changes_.pop_front();
-      return event;
+      return change;
     }
-    return WaitFor([this](const xcb_generic_event_t* e) { return IsOwnerChange(e); }, deadline,
-                   stop);
+    Event event = WaitFor([this](const xcb_generic_event_t* e) { return IsOwnerChange(e); },
+                          deadline, stop);
+    return event ? Noted(std::move(event)) : OwnerChange{};
   }
 
   bool owner_change_waiting() const { return !owner_changes_.empty(); }
@@ -350,6 +361,20 @@ class SelectionFetcher::Connection {
         nullptr));
   }
 
+  // The change with the window in front now, as close to the change as
+  // the fetcher hears of it: the user may switch windows while a large copy
+  // is fetched. Read on a connection of its own, which only ever talks to
+  // the X server.
+  OwnerChange Noted(Event event) const {
+    OwnerChange change;
+    change.event = std::move(event);
+    if (windows_ && windows_->connected()) {
+      change.foreground = windows_->ForegroundWindow();
+      if (change.foreground != 0) change.foreground_title = windows_->WindowText(change.foreground);
+    }
+    return change;
+  }
+
   static QByteArray PropertyValue(xcb_get_property_reply_t* reply) {
     return QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
                       xcb_get_property_value_length(reply));
@@ -364,7 +389,7 @@ class SelectionFetcher::Connection {
       while (Event event{xcb_poll_for_event(c_)}) {
         if (match(event.get())) return event;
         if (IsOwnerChange(event.get())) {
-          owner_changes_.push_back(std::move(event));
+          owner_changes_.push_back(Noted(std::move(event)));
         } else if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
                    answers_.size() < kPropertySlots) {
           answers_.push_back(std::move(event));
@@ -393,7 +418,8 @@ class SelectionFetcher::Connection {
   xcb_atom_t slots_[kPropertySlots] = {};
   unsigned next_slot_ = 0;
   QMap<QByteArray, xcb_atom_t> atoms_;
-  std::deque<Event> owner_changes_;
+  std::unique_ptr<X11WindowSystem> windows_;
+  std::deque<OwnerChange> owner_changes_;
   std::deque<Event> answers_;
 };
 
@@ -424,15 +450,19 @@ void SelectionFetcher::Run() {
   std::uint32_t sequence = 0;
   Connection& x = *connection_;
   while (!stop_) {
-    Event event = x.NextOwnerChange(stop_, Clock::now() + std::chrono::milliseconds(200));
-    if (!event) continue;
-    const auto* change = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event.get());
+    Connection::OwnerChange owner_change =
+        x.NextOwnerChange(stop_, Clock::now() + std::chrono::milliseconds(200));
+    if (!owner_change.event) continue;
+    const auto* change =
+        reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(owner_change.event.get());
     // The owner went away (its window closed): the clipboard is empty now,
     // which is no copy worth reporting.
     if (change->owner == XCB_NONE) continue;
 
     auto snapshot = std::make_shared<ClipboardSnapshot>();
     snapshot->sequence = ++sequence;
+    snapshot->foreground = owner_change.foreground;
+    snapshot->foreground_title = owner_change.foreground_title;
     // The owner's own acquisition time: a conforming owner answers it, and a
     // later owner refuses it instead of passing its content off as this one's.
     const xcb_timestamp_t time = change->selection_timestamp;

@@ -40,6 +40,11 @@ std::uint32_t X11ClipboardMonitor::SequenceNumber() const {
   return current_ ? current_->sequence : 0;
 }
 
+std::optional<ChangeOrigin> X11ClipboardMonitor::OriginOfChange() const {
+  if (!current_ || current_->foreground == 0) return std::nullopt;
+  return ChangeOrigin{current_->foreground, current_->foreground_title};
+}
+
 void X11ClipboardMonitor::Arrived(std::shared_ptr<const ClipboardSnapshot> snapshot) {
   waiting_.push_back(std::move(snapshot));
   Deliver();

@@ -30,11 +30,14 @@ class X11ClipboardMonitor : public ClipboardMonitor {
   // Starts watching (no notification for what the clipboard holds already).
   // False without an X display or without XFixes.
   bool AddClipboardFormatListener() override;
+  bool HasViewerChain() const override { return false; }
   WindowId SetClipboardViewer() override { return 0; }
   void ChangeClipboardChain(WindowId) override {}
   void SendDrawClipboard(WindowId) override {}
   void SendChangeCbChain(WindowId, WindowId, WindowId) override {}
   std::uint32_t SequenceNumber() const override;
+  // Read by the fetcher as each owner change came in.
+  std::optional<ChangeOrigin> OriginOfChange() const override;
 
   // The change being (or last) delivered; null before the first one.
   std::shared_ptr<const ClipboardSnapshot> CurrentSnapshot() const { return current_; }
