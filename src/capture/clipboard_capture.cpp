@@ -79,6 +79,8 @@ void ClipboardCapture::RetryListening() {
 }
 
 void ClipboardCapture::CaptureChange(const CaptureRequest& request) {
+  // A failed write-back is reported and must not cost the copy.
+  if (window_.before_capture) RunGuarded(window_.before_capture);
   // A changed setting reaches the clipboard for the changes fetched next.
   platform_.clipboard->SetReadLimit(window_.settings.ClipboardLimitBytes());
   // Without a sound device the capture is silent, never an error.

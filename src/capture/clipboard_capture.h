@@ -50,6 +50,11 @@ class ClipboardCapture {
     std::function<qint64()> default_cat_id{};
     std::function<QString()> embedded_browser_address{};
     CommentsPrompt ask_comments{};
+    // Called before a change is read: the window writes back what the user
+    // edited, so that a copy appended to the clip on screen builds on the
+    // edit instead of being overwritten by it afterwards. May throw; the
+    // capture goes on either way.
+    std::function<void()> before_capture{};
     // A clip was stored; the window shows it when its category is on screen.
     std::function<void(const CaptureOutcome&)> stored{};
     // Lets waiting events run (after a capture, during an address-bar scan).

@@ -40,6 +40,7 @@ void CaptureCommands::Start(const CapturePlatform* platform, const Registry* reg
     // (the web browser tab's visibility and page address: with the browser tab)
     window.browser_visible = [] { return false; };
     window.default_cat_id = [this] { return s_.session.categories.default_cat_id.toLongLong(); };
+    window.before_capture = [this] { emit AboutToCapture(); };
     window.stored = [this](const CaptureOutcome& outcome) { emit ClipStored(outcome); };
     window.after_capture = [this] { emit ChangeCaptured(); };
     window.change_handled = [this] { emit ChangeHandled(); };

@@ -54,6 +54,8 @@ class CaptureCommands : public QObject {
   void ReconnecttoClipboardChain1Click();
 
  signals:
+  // A change is about to be captured: unsaved edits go to the store first.
+  void AboutToCapture();
   // A clip was stored; the window shows it when its category is on screen.
   void ClipStored(const CaptureOutcome& outcome);
   // A change was captured, stored or not.

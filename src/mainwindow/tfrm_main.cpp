@@ -199,6 +199,8 @@ void TfrmMain::ConnectParts() {
   connect(viewer_, &ClipViewer::FullPaneRequested, this, &TfrmMain::FullPane);
   // The clip list opens addresses the way the user chose in the options.
   viewer_->set_link_opener([this](const QString& address) { clip_list_->LaunchURL(address); });
+  connect(capture_commands_, &CaptureCommands::AboutToCapture, this,
+          Guarded([this] { viewer_->WriteBack(); }));
   connect(capture_commands_, &CaptureCommands::ClipStored, this, &TfrmMain::ShowCapturedClip);
   connect(capture_commands_, &CaptureCommands::ChangeCaptured, this,
           [this] { state_.last_shown_row = -1; });
@@ -489,7 +491,6 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // A new clip of the category on screen goes on top of the clip list.
 void TfrmMain::ShowCapturedClip(const CaptureOutcome& outcome) {
   if (outcome.clip.category_id != CurrentCategoryId()) return;
-  viewer_->WriteBack();
   // (the browser tab, when showing, loads the new clip's page: with that tab)
   clip_list_->ShowCapturedClip(outcome.added.clip_id, outcome.added.inserted);
 }

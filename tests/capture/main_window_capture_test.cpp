@@ -102,6 +102,22 @@ TEST_F(MainWindowCaptureTest, ACopyKeepsTheEditsOfTheShownClip) {
   EXPECT_TRUE(PayloadPlainText(window_.store()->LoadClipPayload(shown)).startsWith("Edited: "));
 }
 
+// In append mode a copy goes into the newest text clip, which may be the one
+// being edited: the edit is kept and the copy added after it.
+TEST_F(MainWindowCaptureTest, AnAppendToTheClipBeingEditedKeepsTheEditAndTheCopy) {
+  Start(true);
+  Copy("first copy");
+  const qint64 shown = window_.viewer().shown_clip_id();
+  ActionNamed(window_, "mnuAppend")->trigger();
+  ClipEditor& editor = *window_.viewer().EditView;
+  editor.moveCursor(QTextCursor::Start);
+  editor.insertPlainText("Edited: ");
+  Copy("second copy");
+  const QString text = PayloadPlainText(window_.store()->LoadClipPayload(shown));
+  EXPECT_TRUE(text.startsWith("Edited: first copy")) << text.toStdString();
+  EXPECT_TRUE(text.contains("second copy")) << text.toStdString();
+}
+
 TEST_F(MainWindowCaptureTest, CaptureSwitchIsKeptAndCopiesAreStillCounted) {
   Start(true);
   ActionNamed(window_, "mnuCapOn")->trigger();
