@@ -41,7 +41,10 @@ QString CutTextNote(const Settings& settings) {
 // (a copy starting with a line break shows nothing readable), so the name is
 // taken from the text without them.
 QString NameOfText(const QString& text) {
-  return text.trimmed().left(kNameLength).trimmed();
+  // Only the beginning is looked at: a copy may be many megabytes.
+  qsizetype start = 0;
+  while (start < text.size() && text.at(start).isSpace()) ++start;
+  return QStringView(text).mid(start, kNameLength).trimmed().toString();
 }
 
 // Closes the clipboard on every way out of the capture, errors included.

@@ -1,12 +1,13 @@
 #include "mainwindow/category_pane.h"
 
+#include <QDateTime>
 #include <QMenu>
 #include <QTreeWidget>
 
-#include "clips/clip_commands.h"
 #include "clips/clip_session.h"
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/commands.h"
+#include "store/clip_date_format.h"
 #include "store/clip_records.h"
 #include "store/welcome_document.h"
 
@@ -62,22 +63,20 @@ bool CategoryPane::SelectDefaultCategory() {
 
 qint64 CategoryPane::CurrentCategoryId() const { return CategoryIdOf(s_.tree.currentItem()); }
 
-// The first clip of a new database: the welcome document, kept as its RTF
-// source so the viewer shows it formatted. The text buffer is still in its
-// plain mode at start, so the document passes through unchanged.
+// The first clip of a new database: the welcome document, stored as its RTF
+// source byte for byte so the viewer shows it formatted (a text payload
+// would carry a byte-order mark in front of it).
 void CategoryPane::StoreWelcomeClip() {
   ClipSession& session = s_.session;
-  const QString document = QString::fromLatin1(WelcomeDocument());
-  session.edit_cache.SetMode(EditCache::Mode::kPlain);
-  session.edit_cache.SetText(document);
-  NewClip welcome;
+  const QByteArray document = WelcomeDocument();
+  ClipRecord welcome;
+  welcome.category_id = session.categories.default_cat_id.toLongLong();
   welcome.name = kWelcomeClipName;
   welcome.size = document.size();
-  welcome.category_id = session.categories.default_cat_id.toLongLong();
-  welcome.type = kClipTypeText;
+  welcome.date = ClipDateText(QDateTime::currentDateTime(), UserLongTimeFormat());
   welcome.window = "Scrapwell";
-  AddClip(*session.store, session.edit_cache, session.image_cache, welcome,
-          /*append_mode=*/false, {});
+  welcome.type = kClipTypeText;
+  InsertClip(*session.store, welcome, document);
 }
 
 void CategoryPane::SetasDefault1Click() {

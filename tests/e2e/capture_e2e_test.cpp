@@ -252,9 +252,10 @@ TEST_F(CaptureTest, AHugeCopyNeitherFreezesTheWindowNorStopsTheNextCopy) {
   const quint32 window = session_.MainWindowId().toUInt();
   WindowPing ping(session_.display());
   ASSERT_TRUE(ping.Supported(window));
-  // A few seconds: the bound of an answer still worth waiting for on a
-  // loaded machine, far below the minutes a frozen window takes.
-  constexpr std::chrono::seconds kAnswer(5);
+  // Far below the minutes a frozen window took. Storing a copy at the
+  // ceiling still holds the window for a few seconds in this sanitized
+  // build (about one in the optimised one), hence the margin.
+  constexpr std::chrono::seconds kAnswer(15);
   ASSERT_TRUE(ping.RoundTrip(window, kAnswer)) << "no answer even before the copy";
 
   // 200 MB of text, made up by the owner as it sends it, in chunks of a

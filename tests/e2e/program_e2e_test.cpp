@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "e2e/desktop_session.h"
+#include "e2e/window_ping.h"
 #include "e2e/window_watcher.h"
 #include "platform/x11/ini_registry.h"
 
@@ -107,6 +108,10 @@ TEST_F(ProgramTest, SigtermSavesTheLayoutAndTheStartCount) {
   QString window_id;
   auto program = StartAndWaitForWindow(&window_id);
   session_.Run("xdotool", {"windowsize", "--sync", window_id, "700", "520"});
+  // The window answers a ping only after handling the resize sent before
+  // it; from then on it knows its new size.
+  WindowPing ping(session_.display());
+  ASSERT_TRUE(ping.RoundTrip(window_id.toUInt(), std::chrono::seconds(10)));
   Terminate(*program);
   EXPECT_EQ(session_.Setting("Width"), "700");
   EXPECT_EQ(session_.Setting("Height"), "520");
