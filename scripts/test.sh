@@ -11,9 +11,14 @@ scripts/install-deps.sh
 # Warnings fail the test build; the check runs here and in CI, not on the
 # user's machine. One sanitized Debug build serves every test, the e2e ones
 # included (a second, plain build would cost more than the sanitizers slow
-# the tests down). Every target is built: the tests run all of them.
+# the tests down). Every target is built: the tests run all of them. Line
+# tables only (-g1): the sanitizers' stack traces keep their files and lines,
+# and the build takes far less time than with full debug information. The
+# benchmarks are not built here: they measure an optimised build
+# (scripts/build.sh Release).
 SCRAPWELL_BUILD_TARGETS= SCRAPWELL_BUILD_DIR=build/asan scripts/build.sh Debug -DSCRAPWELL_WARNINGS_AS_ERRORS=ON \
-  -DSCRAPWELL_SANITIZE=ON -DSCRAPWELL_FUZZ_SECONDS=30
+  -DSCRAPWELL_SANITIZE=ON -DSCRAPWELL_FUZZ_SECONDS=30 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DSCRAPWELL_BUILD_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
 # A finding ends the test with its stack; the program under test in the e2e
 # tests inherits these. Leaks inside system libraries are suppressed one by
