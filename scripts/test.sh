@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything into build/asan with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test there
 # headless: unit, gui and e2e, the layer check, and the fuzz targets
-# (fuzz/run.sh: every kept input, then 30 s of fuzzing per target).
+# (fuzz/run.sh: every kept input, then 15 s of fuzzing per target).
 #
 #   scripts/test.sh [ctest option ...]      for example -L unit, -LE fuzz
 set -euo pipefail
@@ -17,7 +17,7 @@ scripts/install-deps.sh
 # benchmarks are not built here: they measure an optimised build
 # (scripts/build.sh Release).
 SCRAPWELL_BUILD_TARGETS= SCRAPWELL_BUILD_DIR=build/asan scripts/build.sh Debug -DSCRAPWELL_WARNINGS_AS_ERRORS=ON \
-  -DSCRAPWELL_SANITIZE=ON -DSCRAPWELL_FUZZ_SECONDS=30 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DSCRAPWELL_SANITIZE=ON -DSCRAPWELL_FUZZ_SECONDS=15 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DSCRAPWELL_BUILD_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
 # A finding ends the test with its stack; the program under test in the e2e

@@ -267,6 +267,17 @@ class DocumentSink : public RtfSink {
   QTextCharFormat cached_;
 };
 
+// The table PlainTextSink is in. Outside the class: a nested struct with
+// member initialisers is not yet default-constructible for std::optional
+// inside its enclosing class, as some compilers read the rules.
+struct PlainTextTable {
+  QList<QStringList> cells;  // by row, then column
+  int columns = 1;
+  int row = 0;
+  int column = 0;
+  NextCell next = NextCell::kSame;
+};
+
 // Gives the text the document reader's document has, where a table is a
 // line for each of its cells, row by row, and a line after it.
 class PlainTextSink : public RtfSink {
@@ -319,20 +330,12 @@ class PlainTextSink : public RtfSink {
   QString TakeText() { return std::move(text_); }
 
  private:
-  struct Table {
-    QList<QStringList> cells;  // by row, then column
-    int columns = 1;
-    int row = 0;
-    int column = 0;
-    NextCell next = NextCell::kSame;
-  };
-
   QString& Out() { return table_ ? table_->cells[table_->row][table_->column] : text_; }
 
   // As the document reader moves through its table.
   void EnterCell() {
     if (!table_ || table_->next == NextCell::kSame) return;
-    Table& table = *table_;
+    PlainTextTable& table = *table_;
     if (table.next == NextCell::kNextRow) {
       ++table.row;
       table.column = 0;
@@ -353,7 +356,7 @@ class PlainTextSink : public RtfSink {
 
   QString text_;
   bool pending_break_ = false;
-  std::optional<Table> table_;
+  std::optional<PlainTextTable> table_;
 };
 
 }  // namespace
