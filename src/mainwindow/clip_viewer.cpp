@@ -342,7 +342,7 @@ void ClipViewer::EditViewExit() {
 }
 
 void ClipViewer::memoCommentsExit() {
-  if (shown_clip_id_ == 0 || !s_.session.store || s_.session.store->read_only()) return;
+  if (shown_clip_id_ == 0 || !s_.session.store || StoreReadOnly()) return;
   if (!memoComments->document()->isModified()) return;
   SetClipNotes(*s_.session.store, shown_clip_id_, WithCrLf(memoComments->toPlainText()));
   memoComments->document()->setModified(false);

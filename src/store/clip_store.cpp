@@ -44,6 +44,16 @@ int RetryWhileBusy(Op op) {
   return rc;
 }
 
+// Opens the ITEM blob of the Blobs row `row_id`, retrying while busy.
+int OpenPayloadBlob(sqlite3* db, qint64 row_id, bool writable, sqlite3_blob** blob) {
+  *blob = nullptr;
+  return RetryWhileBusy([&] {
+    sqlite3_blob_close(*blob);
+    *blob = nullptr;
+    return sqlite3_blob_open(db, "main", "Blobs", "ITEM", row_id, writable ? 1 : 0, blob);
+  });
+}
+
 struct StatementGuard {
   sqlite3_stmt* stmt = nullptr;
   ~StatementGuard() { sqlite3_finalize(stmt); }
@@ -194,11 +204,7 @@ void ClipStore::RunPayloadStatement(SqlText sql, std::initializer_list<SqlValue>
 void ClipStore::WriteBlob(qint64 row_id, const QByteArray& bytes) {
   sqlite3* db = PayloadConnection();
   sqlite3_blob* blob = nullptr;
-  int rc = RetryWhileBusy([&] {
-    sqlite3_blob_close(blob);
-    blob = nullptr;
-    return sqlite3_blob_open(db, "main", "Blobs", "ITEM", row_id, 1, &blob);
-  });
+  int rc = OpenPayloadBlob(db, row_id, /*writable=*/true, &blob);
   if (rc != SQLITE_OK) {
     sqlite3_blob_close(blob);
     throw SqliteError(db, rc);
@@ -309,11 +315,7 @@ ClipStore::PayloadStart ClipStore::LoadClipPayloadStart(qint64 clip_id, qint64 m
   if (row_id == 0 || start.size <= 0) return start;
   sqlite3* db = PayloadConnection();
   sqlite3_blob* blob = nullptr;
-  int rc = RetryWhileBusy([&] {
-    sqlite3_blob_close(blob);
-    blob = nullptr;
-    return sqlite3_blob_open(db, "main", "Blobs", "ITEM", row_id, 0, &blob);
-  });
+  int rc = OpenPayloadBlob(db, row_id, /*writable=*/false, &blob);
   if (rc == SQLITE_OK) {
     const int length = int(std::min<qint64>(max_bytes, sqlite3_blob_bytes(blob)));
     start.bytes.resize(length);
