@@ -7,6 +7,9 @@
 //                  after the commit; the capture and the showing of the new
 //                  clip run on the GUI thread in one go, so the window has
 //                  shown the clip by then;
+//   capture_ping_ms the slowest _NET_WM_PING round trip while copies are
+//                  fetched and stored (pinged every 20 ms from a thread of
+//                  the bench's own); the aim is 200 ms;
 //   worst_ping_ms  the slowest of 20 pings while the last clip is shown;
 //   idle_rss_MB    the program's peak memory (VmHWM) before the first copy;
 //   peak_rss_MB    the same after the case; aim_peak_MB = 3 x the text + idle;
@@ -23,8 +26,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <atomic>
 #include <csignal>
 #include <memory>
+#include <thread>
 
 #include "e2e/desktop_session.h"
 #include "e2e/foreign_window.h"
@@ -100,11 +105,20 @@ class Desktop {
     if (!owner_->waitForReadyRead(10000)) return -1;
     QElapsedTimer timer;
     timer.start();
-    while (CompleteClips() <= before) {
-      if (timer.elapsed() > 60000) return -1;
-      QThread::usleep(500);
-    }
+    std::atomic<bool> stored_yet{false};
+    std::thread pinger([&] {
+      WindowPing ping(session_.display());
+      while (!stored_yet) {
+        const auto trip = ping.RoundTrip(window_, std::chrono::seconds(60));
+        worst_capture_ping_ms_ = std::max(worst_capture_ping_ms_, trip ? double(trip->count()) : 60000.0);
+        QThread::msleep(20);
+      }
+    });
+    while (CompleteClips() <= before && timer.elapsed() <= 60000) QThread::usleep(500);
     const double stored = timer.nsecsElapsed() / 1e9;
+    stored_yet = true;
+    pinger.join();
+    if (timer.elapsed() > 60000) return -1;
     if (shown) {
       *shown =
           ping_->RoundTrip(window_, std::chrono::seconds(60)) ? timer.nsecsElapsed() / 1e9 : -1;
@@ -125,6 +139,8 @@ class Desktop {
     return worst;
   }
 
+  double worst_capture_ping_ms() const { return worst_capture_ping_ms_; }
+
   // Peak resident memory and CPU seconds of the program so far.
   double PeakMegabytes() const { return DesktopSession::PeakResidentMegabytes(*program_); }
   double CpuSeconds() const {
@@ -143,6 +159,7 @@ class Desktop {
   std::unique_ptr<ForeignWindow> source_;
   std::unique_ptr<WindowPing> ping_;
   quint32 window_ = 0;
+  double worst_capture_ping_ms_ = 0;
 };
 
 void RunCase(benchmark::State& state, const QByteArray& target,
@@ -170,6 +187,7 @@ void RunCase(benchmark::State& state, const QByteArray& target,
     state.SetIterationTime(seconds);
   }
   state.counters["shown_ms"] = shown_total * 1000 / copies;
+  state.counters["capture_ping_ms"] = desktop.worst_capture_ping_ms();
   state.counters["worst_ping_ms"] = desktop.WorstPing(20);
   state.counters["idle_rss_MB"] = idle;
   state.counters["peak_rss_MB"] = desktop.PeakMegabytes();

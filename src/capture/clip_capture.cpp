@@ -7,6 +7,7 @@
 #include "capture/capture_state.h"
 #include "capture/html_format.h"
 #include "clips/pending_clips.h"
+#include "clips/run_while_answering.h"
 #include "picture/image_cache.h"
 #include "platform/clipboard.h"
 #include "platform/internet_explorer_title.h"
@@ -23,6 +24,9 @@ namespace scrapwell {
 namespace {
 
 constexpr int kNameLength = 200;
+// Texts and payloads of more bytes than this are made and written off the
+// GUI thread: the window keeps answering meanwhile.
+constexpr qsizetype kLongStepSize = 256 * 1024;
 // A file name comes through a buffer of 255 characters, terminator included.
 constexpr int kFileNameLength = 254;
 
@@ -184,14 +188,27 @@ class Capture {
   }
 
   void CaptureText() {
-    const std::optional<QString> text = board().ReadUnicodeText();
-    if (!text) return;
+    // Reading (converting) the text and making its payload is the long part
+    // of a large copy. The buffer is then handed the finished content: it is
+    // never shared with the thread that makes it.
+    const QTextCharFormat format = OneFormat(s_.settings.DefFont, s_.settings.DefSize, Qt::black);
+    const QFont default_font = s_.edit_cache.DefaultFont();
+    const QString& last_text = s_.state.last_captured_text;
+    std::optional<OneFormatContent> content;
+    bool duplicate = false;
+    RunLongStep(LongStepRunnerFor(board().UnicodeTextBytes()), [&] {
+      const std::optional<QString> text = board().ReadUnicodeText();
+      if (!text) return;
+      content = MakeOneFormatContent(*text, format, default_font);
+      duplicate = content->plain_text == last_text;
+    });
+    if (!content) return;
     if (board().IsTextCut()) note_ = CutTextNote(s_.settings);
-    const QString previous_text = s_.edit_cache.PlainText();
-    s_.edit_cache.SetFormattedText(*text, s_.settings.DefFont, s_.settings.DefSize, Qt::black);
     clipboard_.Close();
     PassOn();
-    if (!PassesDuplicateCheck(previous_text)) return;
+    if (duplicate) return;
+    s_.state.last_captured_text = content->plain_text;
+    s_.edit_cache.SetContent(std::move(*content));
     size_ = s_.edit_cache.StreamOut().size();
     name_ = NameOfText(s_.edit_cache.PlainText());
     TakeAddressFromText(s_.edit_cache.PlainText());
@@ -258,7 +275,7 @@ class Capture {
     if (s_.pending && !s_.pending->empty()) return Queue(clip, time);
     try {
       outcome_.added = AddClip(s_.store, s_.edit_cache, s_.image_cache, clip, s_.state.append_mode,
-                               s_.ask_comments, time);
+                               s_.ask_comments, time, LongStepRunnerFor(size_));
     } catch (const StoreError& error) {
       if (!s_.pending || !IsLockError(error)) throw;
       return Queue(clip, time);
@@ -267,6 +284,13 @@ class Capture {
     outcome_.clip = clip;
     outcome_.time = time;
     if (s_.settings.PlayWav == "1") s_.sound.PlayFile(s_.settings.WavFile);
+  }
+
+  // Steps on more than kLongStepSize characters or bytes run while the
+  // window keeps answering; smaller ones at once.
+  static LongStepRunner LongStepRunnerFor(qint64 size) {
+    if (size <= kLongStepSize) return {};
+    return [](const std::function<void()>& step) { RunWhileAnswering(step); };
   }
 
   // Keeps the copy for later. It is stored as a clip of its own (append

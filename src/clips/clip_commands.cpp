@@ -42,7 +42,7 @@ QByteArray ClipPayloadOf(const QString& type, const EditCache& edit_cache,
 
 AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& image_cache,
                   const NewClip& clip, bool append_mode, const CommentsPrompt& ask_comments,
-                  const QDateTime& now) {
+                  const QDateTime& now, const LongStepRunner& run_insert) {
   const QString type = clip.type.trimmed();
   AddedClip added;
   const std::optional<qint64> target = append_mode && type == QLatin1String(kClipTypeText)
@@ -57,7 +57,8 @@ AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& ima
     ClipRecord record{
         clip.category_id, clip.name, clip.size, ClipDateText(now, UserLongTimeFormat()),
         clip.window,      clip.type, clip.url,  clip.comments};
-    added.clip_id = InsertClip(store, record, ClipPayloadOf(type, edit_cache, image_cache));
+    const QByteArray payload = ClipPayloadOf(type, edit_cache, image_cache);
+    RunLongStep(run_insert, [&] { added.clip_id = InsertClip(store, record, payload); });
     added.inserted = true;
   }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "clips/run_while_answering.h"
 #include "richtext/edit_cache.h"
 #include "store/clip_records.h"
 
@@ -49,9 +50,13 @@ struct AddedClip {
 // otherwise (an empty category, or a picture or file list on top) a new clip
 // is made, so a copy is never lost. Comments go to the clip that holds the
 // content. `ask_comments` may be empty when the clip does not ask for them.
+// A new clip's record and payload are written through `run_insert` (a
+// payload of many megabytes takes a while to write); the buffers are not
+// used while it runs.
 AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& image_cache,
                   const NewClip& clip, bool append_mode, const CommentsPrompt& ask_comments,
-                  const QDateTime& now = QDateTime::currentDateTime());
+                  const QDateTime& now = QDateTime::currentDateTime(),
+                  const LongStepRunner& run_insert = {});
 
 // Stores the edited content of a text-like clip in place of its payload (in
 // one transaction: a failure keeps the old content), with its new size and

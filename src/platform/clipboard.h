@@ -74,6 +74,10 @@ class Clipboard {
   virtual std::optional<QByteArray> ReadRichText() = 0;
   // CF_UNICODETEXT.
   virtual std::optional<QString> ReadUnicodeText() = 0;
+  // How many bytes the text that ReadUnicodeText returns takes as the
+  // clipboard holds it, found without converting it (0 when no text is
+  // offered): enough to tell a copy of many megabytes beforehand.
+  virtual qint64 UnicodeTextBytes() const = 0;
   // CF_BITMAP, as a complete BMP file image (file header + DIB).
   virtual std::optional<QByteArray> ReadBitmap() = 0;
   // CF_METAFILEPICT / CF_ENHMETAFILE: the metafile's file bytes, EMF or WMF

@@ -26,14 +26,56 @@ void EditCache::SetText(const QString& text) {
   InsertText(text, format);
 }
 
-void EditCache::SetFormattedText(const QString& text, const QString& family, double point_size,
-                                 const QColor& color) {
-  SetMode(Mode::kRich);
+namespace {
+
+// What the document would hold of `text` ('\n' between lines) as plain text:
+// these marks break lines there, and an object mark has no text (see
+// DocumentPlainText).
+QString PlainTextOfOneFormat(const QString& text) {
+  QString plain = text;
+  if (plain.contains(QChar::ObjectReplacementCharacter))
+    plain.remove(QChar::ObjectReplacementCharacter);
+  for (const char16_t mark :
+       {char16_t(0xFDD0), char16_t(0xFDD1), char16_t(0x2029), char16_t(0x2028)}) {
+    if (plain.contains(QChar(mark))) plain.replace(QChar(mark), u'\n');
+  }
+  return WithCrLf(plain);
+}
+
+}  // namespace
+
+QTextCharFormat OneFormat(const QString& family, double point_size, const QColor& color) {
   QTextCharFormat format;
   format.setFontFamilies(QStringList{family});
   format.setFontPointSize(point_size);
   format.setForeground(color);
-  InsertText(text, format);
+  return format;
+}
+
+OneFormatContent MakeOneFormatContent(const QString& text, const QTextCharFormat& format,
+                                      const QFont& default_font) {
+  OneFormatContent content{WithLf(text), format, QString(), QByteArray()};
+  content.plain_text = PlainTextOfOneFormat(content.text);
+  // A document of this thread's own stands for the buffer's: the writer
+  // reads only its default font for a text in one format.
+  QTextDocument defaults;
+  defaults.setDefaultFont(default_font);
+  content.payload = WriteRtfText(content.text, format, defaults);
+  return content;
+}
+
+void EditCache::SetFormattedText(const QString& text, const QString& family, double point_size,
+                                 const QColor& color) {
+  SetMode(Mode::kRich);
+  InsertText(text, OneFormat(family, point_size, color));
+}
+
+void EditCache::SetContent(OneFormatContent content) {
+  mode_ = Mode::kRich;
+  document_.clear();
+  plain_ = std::move(content.plain_text);
+  stream_ = std::move(content.payload);
+  pending_ = OneFormatText{std::move(content.text), content.format};
 }
 
 void EditCache::Clear() {
@@ -74,17 +116,7 @@ const QTextDocument& EditCache::document() const {
 
 QString EditCache::PlainText() const {
   if (!pending_) return DocumentPlainText(document_);
-  if (plain_) return *plain_;
-  // What the document would hold: these marks break lines there, and an
-  // object mark has no text (see DocumentPlainText).
-  QString text = pending_->text;
-  if (text.contains(QChar::ObjectReplacementCharacter))
-    text.remove(QChar::ObjectReplacementCharacter);
-  for (const char16_t mark :
-       {char16_t(0xFDD0), char16_t(0xFDD1), char16_t(0x2029), char16_t(0x2028)}) {
-    if (text.contains(QChar(mark))) text.replace(QChar(mark), u'\n');
-  }
-  plain_ = WithCrLf(text);
+  if (!plain_) plain_ = PlainTextOfOneFormat(pending_->text);
   return *plain_;
 }
 

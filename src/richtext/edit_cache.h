@@ -2,12 +2,33 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QTextDocument>
 #include <QTextFormat>
 #include <optional>
 
 namespace scrapwell {
+
+// Text in one format as EditCache holds it in rich mode, with its plain text
+// and payload already made. Making it needs no EditCache, so any thread may
+// make it (MakeOneFormatContent) and hand it over (EditCache::SetContent):
+// a copy of many megabytes is prepared that way off the GUI thread.
+struct OneFormatContent {
+  QString text;  // '\n' alone between lines
+  QTextCharFormat format;
+  QString plain_text;  // what EditCache::PlainText() gives for it
+  QByteArray payload;  // what EditCache::StreamOut() gives for it in rich mode
+};
+
+// The format SetFormattedText gives its text.
+QTextCharFormat OneFormat(const QString& family, double point_size, const QColor& color);
+
+// The content SetFormattedText(text, ...) would make, in `format`, written
+// as an RTF document whose default font is `default_font` (the buffer's
+// document's default font). Safe on any thread.
+OneFormatContent MakeOneFormatContent(const QString& text, const QTextCharFormat& format,
+                                      const QFont& default_font);
 
 // The hidden rich-text buffer through which text, rich-text and file-list
 // clips are made and read. It keeps the mode last set: plain at start.
@@ -38,6 +59,10 @@ class EditCache {
   void SetFormattedText(const QString& text, const QString& family, double point_size,
                         const QColor& color);
   void Clear();
+  // Rich mode; the content made by MakeOneFormatContent, taken as it is.
+  void SetContent(OneFormatContent content);
+  // The default font of the buffer's document, which a payload's f0 names.
+  QFont DefaultFont() const { return document_.defaultFont(); }
 
   // The content as text with CR LF between lines.
   QString PlainText() const;

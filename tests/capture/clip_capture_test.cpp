@@ -1,6 +1,11 @@
 #include "capture/clip_capture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QTimer>
+#include <thread>
+#include <vector>
 
 #include "capture/capture_fixture.h"
 #include "capture/html_format.h"
@@ -208,6 +213,57 @@ TEST_F(ClipCaptureTest, TextAboveTheReadLimitIsStoredCutWithANoteAndTheNextCopyW
   ASSERT_TRUE(next.stored);
   EXPECT_EQ(PayloadText(next.added.clip_id), "small");
   EXPECT_EQ(Column(next.added.clip_id, "Notes"), "");
+}
+
+// A copy of megabytes is read, made into a payload and written on another
+// thread while the caller's events go on; a small one in one go.
+TEST_F(ClipCaptureTest, ALargeCopyIsStoredWhileEventsGoOnAndASmallOneAtOnce) {
+  // Which thread writes each payload row.
+  std::vector<std::thread::id> writers;
+  sqlite3_update_hook(
+      store().payload_handle(),
+      [](void* writers, int, const char*, const char* table, sqlite3_int64) {
+        if (QByteArray(table).compare("BLOBS", Qt::CaseInsensitive) == 0)
+          static_cast<std::vector<std::thread::id>*>(writers)->push_back(
+              std::this_thread::get_id());
+      },
+      &writers);
+  bool capturing = false;
+  int ticks_while_capturing = 0;
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, [&] { ticks_while_capturing += capturing ? 1 : 0; });
+  tick.start();
+
+  struct Case {
+    QString text;
+    bool answers_meanwhile;
+  };
+  const Case cases[] = {
+      {"A copied line of ordinary text.\n" + QString("{braces} and \u00e9\n").repeated(200000),
+       true},
+      {"a small copy", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    writers.clear();
+    ticks_while_capturing = 0;
+    capturing = true;
+    const CaptureOutcome outcome = CopyText(c.text);
+    capturing = false;
+    ASSERT_TRUE(outcome.stored);
+    EXPECT_EQ(PayloadText(outcome.added.clip_id), WithCrLf(c.text));
+    EXPECT_EQ(Column(outcome.added.clip_id, "Name"), WithCrLf(c.text).left(200).trimmed());
+    ASSERT_EQ(writers.size(), 1u);
+    EXPECT_EQ(writers[0] != std::this_thread::get_id(), c.answers_meanwhile);
+    EXPECT_EQ(ticks_while_capturing > 0, c.answers_meanwhile);
+    // The buffer holds the copy as a capture in one go leaves it.
+    EditCache expected;
+    expected.SetFormattedText(c.text, settings_.DefFont, settings_.DefSize, Qt::black);
+    EXPECT_EQ(edit_cache_.StreamOut(), expected.StreamOut());
+    EXPECT_EQ(edit_cache_.PlainText(), expected.PlainText());
+  }
+  sqlite3_update_hook(store().payload_handle(), nullptr, nullptr);
 }
 
 TEST_F(ClipCaptureTest, BrowserWindowsTakeThePolledAddress) {

@@ -252,10 +252,10 @@ TEST_F(CaptureTest, AHugeCopyNeitherFreezesTheWindowNorStopsTheNextCopy) {
   const quint32 window = session_.MainWindowId().toUInt();
   WindowPing ping(session_.display());
   ASSERT_TRUE(ping.Supported(window));
-  // Far below the minutes a frozen window took. Storing a copy at the
-  // ceiling still holds the window for a few seconds in this sanitized
-  // build (about one in the optimised one), hence the margin.
-  constexpr std::chrono::seconds kAnswer(15);
+  // The copy is read, made into a payload and written off the GUI thread;
+  // what is left there (showing the new clip's beginning) takes a fraction
+  // of this even in this sanitized build.
+  constexpr std::chrono::milliseconds kAnswer(1000);
   ASSERT_TRUE(ping.RoundTrip(window, kAnswer)) << "no answer even before the copy";
 
   // 200 MB of text, made up by the owner as it sends it, in chunks of a
@@ -267,9 +267,13 @@ TEST_F(CaptureTest, AHugeCopyNeitherFreezesTheWindowNorStopsTheNextCopy) {
   // The window answers all the while the copy is fetched, stored and shown,
   // and a while after (the editor lays the clip out as it goes).
   int answers_after_stored = 0;
+  qint64 slowest_answer_ms = 0;
   while (answers_after_stored < 20 && since_copy.elapsed() < 120000) {
+    QElapsedTimer trip;
+    trip.start();
     ASSERT_TRUE(ping.RoundTrip(window, kAnswer))
         << "no answer " << since_copy.elapsed() << " ms after the copy";
+    slowest_answer_ms = std::max(slowest_answer_ms, trip.elapsed());
     if (clips.isEmpty()) {
       const QList<Clip> now = Clips();
       if (!now.isEmpty() && now[0].payload_size > 0) clips = now;
@@ -278,6 +282,10 @@ TEST_F(CaptureTest, AHugeCopyNeitherFreezesTheWindowNorStopsTheNextCopy) {
     }
     QThread::msleep(50);
   }
+  std::printf("slowest answer during the huge copy: %lld ms\n", (long long)slowest_answer_ms);
+  std::fflush(stdout);
+  std::printf("slowest answer during the huge copy: %lld ms\n", (long long)slowest_answer_ms);
+  std::fflush(stdout);
   ASSERT_EQ(clips.size(), 1);
   EXPECT_TRUE(clips[0].name.startsWith("line 1 of a generated copy"))
       << clips[0].name.toStdString();

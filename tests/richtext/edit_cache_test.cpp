@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTextCursor>
+#include <thread>
 
 #include "richtext/richtext_test_util.h"
 #include "richtext/rtf_writer.h"
@@ -105,14 +106,23 @@ TEST(EditCacheTest, TextNotYetInTheDocumentStreamsAsTheDocumentWould) {
       QString::fromUtf16(u"marks\u2029paragraph\u2028line\ufdd0frame\ufdd1end\ufffcobject"),
       QString::fromUtf16(u"controls\u0001\u001f kept out\r\nCR LF\rCR"),
   };
+  enum class Way { kFormatted, kText, kMadeOnAnotherThread };
   for (const QString& text : texts) {
     SCOPED_TRACE(text.toStdString());
-    for (const bool formatted : {true, false}) {
+    for (const Way way : {Way::kFormatted, Way::kText, Way::kMadeOnAnotherThread}) {
+      SCOPED_TRACE(int(way));
       EditCache fast;
-      if (formatted) {
+      if (way == Way::kFormatted) {
         fast.SetFormattedText(text, "Courier New", 13, Qt::darkGreen);
-      } else {
+      } else if (way == Way::kText) {
         fast.SetText(text);
+      } else {
+        // As a large copy is captured: made away from the buffer, handed in.
+        const QTextCharFormat format = OneFormat("Courier New", 13, Qt::darkGreen);
+        const QFont default_font = fast.DefaultFont();
+        OneFormatContent content;
+        std::thread([&] { content = MakeOneFormatContent(text, format, default_font); }).join();
+        fast.SetContent(std::move(content));
       }
       const QString plain = fast.PlainText();
       fast.SetMode(EditCache::Mode::kRich);

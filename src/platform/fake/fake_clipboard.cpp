@@ -1,5 +1,7 @@
 #include "platform/fake/fake_clipboard.h"
 
+#include <algorithm>
+
 #include "platform/fake/fake_clipboard_monitor.h"
 
 namespace scrapwell {
@@ -94,6 +96,13 @@ std::optional<QString> FakeClipboard::ReadUnicodeText() {
   if (!text || !IsTextCut()) return text;
   const QByteArray utf8 = text->toUtf8();
   return QString::fromUtf8(utf8.left(Utf8CutLength(utf8, read_limit_)));
+}
+
+qint64 FakeClipboard::UnicodeTextBytes() const {
+  const Copy* copy = Current();
+  if (!copy || !copy->content.unicode_text) return 0;
+  // UTF-16, as Windows holds it.
+  return std::min<qint64>(copy->content.unicode_text->size() * 2, read_limit_);
 }
 
 bool FakeClipboard::IsTextCut() const {

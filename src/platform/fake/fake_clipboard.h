@@ -42,6 +42,7 @@ class FakeClipboard : public Clipboard {
   std::optional<QByteArray> ReadHtmlFormat() override;
   std::optional<QByteArray> ReadRichText() override;
   std::optional<QString> ReadUnicodeText() override;
+  qint64 UnicodeTextBytes() const override;
   std::optional<QByteArray> ReadBitmap() override;
   std::optional<QByteArray> ReadMetafile() override;
   std::optional<QStringList> ReadFileDropList() override;

@@ -100,6 +100,11 @@ std::optional<QString> X11Clipboard::ReadUnicodeText() {
   return QString::fromUtf8(*text);
 }
 
+qint64 X11Clipboard::UnicodeTextBytes() const {
+  const std::optional<QByteArray> text = Fetched(SelectionFetcher::TextTargets());
+  return text ? text->size() : 0;
+}
+
 std::optional<QByteArray> X11Clipboard::ReadBitmap() {
   const std::optional<QByteArray> image = FetchedIfOpen(SelectionFetcher::ImageTargets());
   if (!image) return std::nullopt;

@@ -41,6 +41,7 @@ class X11Clipboard : public Clipboard {
   std::optional<QByteArray> ReadHtmlFormat() override;
   std::optional<QByteArray> ReadRichText() override;
   std::optional<QString> ReadUnicodeText() override;
+  qint64 UnicodeTextBytes() const override;
   std::optional<QByteArray> ReadBitmap() override;
   std::optional<QByteArray> ReadMetafile() override;
   std::optional<QStringList> ReadFileDropList() override;
