@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <chrono>
 
 #include "platform/window_id.h"
 
@@ -48,6 +49,18 @@ class WindowSystem {
   // EnumChildWindows: all descendants of `parent`, depth first, topmost child
   // first at each level.
   virtual QList<WindowId> ChildWindows(WindowId parent) const = 0;
+
+  // IsWindowVisible: the window is shown, as a window or minimised (X11:
+  // mapped, or WM_STATE Normal or Iconic).
+  virtual bool IsVisible(WindowId window) const = 0;
+  // Makes `window` the active window with the keyboard focus, restoring it
+  // first when it is minimised (X11: _NET_ACTIVE_WINDOW, which the window
+  // manager carries out when it gets to it). Waits, handling the program's
+  // events meanwhile, until the window is active and has the focus, at most
+  // `timeout`. False when it did not become so in that time; keys sent then
+  // would reach another window.
+  virtual bool Activate(WindowId window,
+                        std::chrono::milliseconds timeout = std::chrono::milliseconds(500)) = 0;
 };
 
 }  // namespace scrapwell
