@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace scrapwell {
 namespace {
 
@@ -50,6 +52,79 @@ TEST(HotkeyTextTest, DecodedValuesEncodeBackToTheStoredText) {
   EXPECT_EQ(DecodeHotkeyValue("3Z")->modifiers, HotkeyModifiers::kCtrlShift);
   EXPECT_FALSE(DecodeHotkeyValue(""));
   EXPECT_FALSE(DecodeHotkeyValue("F05"));
+}
+
+TEST(ShortcutTextTest, ReadsPrefixesInAnyOrderAndKeyNamesWithoutCase) {
+  const struct {
+    const char* text;
+    int key;
+    unsigned modifiers;
+  } cases[] = {
+      {"Alt+Down", 40, kModAlt},
+      {"Alt+Up", 38, kModAlt},
+      {"CTRL+V", 'V', kModControl},
+      {"ctrl+shift+a", 'A', kModShift | kModControl},
+      {"Alt+Ctrl+Shift+9", '9', kModShift | kModControl | kModAlt},
+      {"Shift+Alt+F12", 123, kModShift | kModAlt},
+      {"F1", 112, 0},
+      {"f10", 121, 0},
+      {"z", 'Z', 0},
+      {"Ctrl+BkSp", 8, kModControl},
+      {"TAB", 9, 0},
+      {"Enter", 13, 0},
+      {"Esc", 27, 0},
+      {"Space", 32, 0},
+      {"PgUp", 33, 0},
+      {"pgdn", 34, 0},
+      {"End", 35, 0},
+      {"Home", 36, 0},
+      {"Left", 37, 0},
+      {"Right", 39, 0},
+      {"Ins", 45, 0},
+      {"Shift+Del", 46, kModShift},
+      // Nothing that misses the key, adds to it or names an unknown key
+      // reads as a hotkey, and the modifiers read so far are dropped too.
+      {"", 0, 0},
+      {"Ctrl+", 0, 0},
+      {"Ctrl+Alt", 0, 0},
+      {"Win+A", 0, 0},
+      {"Ctrl+AB", 0, 0},
+      {"Ctrl+A ", 0, 0},
+      {" Ctrl+A", 0, 0},
+      {"Ctrl-A", 0, 0},
+      {"F0", 0, 0},
+      {"F13", 0, 0},
+      {"F01", 0, 0},
+      {"Alt+Downward", 0, 0},
+      {"+", 0, 0},
+      {"\u00c4", 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseShortcutText(QString::fromUtf8(c.text)), (ShortcutKey{c.key, c.modifiers}))
+        << c.text;
+  }
+}
+
+TEST(ShortcutTextTest, WrittenTextsReadBackToTheSameHotkey) {
+  std::vector<int> keys = {8, 9, 13, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 46};
+  for (int key = 'A'; key <= 'Z'; ++key) keys.push_back(key);
+  for (int key = '0'; key <= '9'; ++key) keys.push_back(key);
+  for (int key = 112; key <= 123; ++key) keys.push_back(key);
+  for (int key : keys) {
+    for (unsigned modifiers = 0; modifiers <= (kModShift | kModControl | kModAlt); ++modifiers) {
+      const QString text = ShortcutText(key, modifiers);
+      ASSERT_FALSE(text.isEmpty()) << key;
+      EXPECT_EQ(ParseShortcutText(text), (ShortcutKey{key, modifiers})) << text.toStdString();
+    }
+  }
+  // The settings' own order of the prefixes.
+  EXPECT_EQ(ShortcutText(40, kModAlt | kModShift | kModControl), "Shift+Ctrl+Alt+Down");
+  EXPECT_EQ(ShortcutText(112, 0), "F1");
+  // Keys without a name write nothing rather than a text that reads as
+  // another key.
+  EXPECT_EQ(ShortcutText(0, kModAlt), "");
+  EXPECT_EQ(ShortcutText('a', 0), "");
+  EXPECT_EQ(ShortcutText(124, 0), "");
 }
 
 }  // namespace
