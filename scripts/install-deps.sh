@@ -15,6 +15,8 @@ PACKAGES=(
   libhunspell-dev hunspell-en-us
   # the X11 clipboard (XFixes owner changes); the capture sound
   libxcb-xfixes0-dev libcanberra-dev
+  # synthesised keys (XTest)
+  libxcb-xtest0-dev
   # run: the icon theme the menus and toolbar fall back on
   adwaita-icon-theme
   # tests (unrtf: an RTF reader that is not ours; clang: the libFuzzer targets in fuzz/)

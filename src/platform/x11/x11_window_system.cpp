@@ -3,7 +3,11 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 #include <QSysInfo>
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +22,16 @@ struct FreeDeleter {
 };
 template <typename T>
 using XcbPtr = std::unique_ptr<T, FreeDeleter>;
+
+// How often Activate looks whether the window manager has done its part.
+constexpr std::chrono::milliseconds kActivatePoll(5);
+// ICCCM WM_STATE values.
+constexpr uint32_t kNormalState = 1;
+constexpr uint32_t kIconicState = 3;
+// EWMH source indication of a _NET_ACTIVE_WINDOW request: a pager. Window
+// managers carry out a pager's request without their focus-stealing checks,
+// which is what a paste into the window the user picked needs.
+constexpr uint32_t kSourcePager = 2;
 
 // Window properties we read are short (titles, lists of windows).
 constexpr uint32_t kPropertyLength = 1 << 20;
@@ -172,6 +186,95 @@ QList<WindowId> X11WindowSystem::ChildWindows(WindowId parent) const {
     descendants.append(ChildWindows(*it));
   }
   return descendants;
+}
+
+bool X11WindowSystem::IsVisible(WindowId window) const {
+  if (!c_ || window == 0) return false;
+  XcbPtr<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr));
+  if (!attributes) return false;
+  if (attributes->map_state == XCB_MAP_STATE_VIEWABLE) return true;
+  // Minimised (Iconic), or Normal while the window manager keeps its frame
+  // hidden (on another desktop): shown in the sense of IsWindowVisible.
+  const Property state = Read(window, Atom("WM_STATE"));
+  if (state.value.size() < 4) return false;
+  const uint32_t value = *reinterpret_cast<const uint32_t*>(state.value.constData());
+  return value == kNormalState || value == kIconicState;
+}
+
+bool X11WindowSystem::HasWindowManager() const {
+  const quint32 check = Atom("_NET_SUPPORTING_WM_CHECK");
+  const QList<WindowId> named = WindowList(Read(root_, check).value);
+  if (named.isEmpty()) return false;
+  // A window manager that died leaves the root's property behind; its own
+  // window, which names itself, goes with it.
+  const QList<WindowId> itself = WindowList(Read(named.front(), check).value);
+  return !itself.isEmpty() && itself.front() == named.front();
+}
+
+bool X11WindowSystem::IsActive(WindowId window) const {
+  if (ForegroundWindow() != window) return false;
+  XcbPtr<xcb_get_input_focus_reply_t> focus(
+      xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+  if (!focus) return false;
+  // The focus may sit on a subwindow of the client window.
+  WindowId at = focus->focus;
+  while (at != 0 && at != root_ && at != XCB_INPUT_FOCUS_POINTER_ROOT) {
+    if (at == window) return true;
+    XcbPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, at), nullptr));
+    if (!tree) return false;
+    at = tree->parent;
+  }
+  return false;
+}
+
+bool X11WindowSystem::Activate(WindowId window, std::chrono::milliseconds timeout) {
+  if (!c_ || window == 0) return false;
+  XcbPtr<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr));
+  if (!attributes) return false;  // no such window: it never becomes active
+
+  if (HasWindowManager()) {
+    // The window manager restores a minimised window when it activates it.
+    // It does so asynchronously, after this request reaches it; hence the
+    // wait below.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window);
+    message.type = Atom("_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = kSourcePager;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    message.data.data32[2] = static_cast<uint32_t>(ForegroundWindow());
+    xcb_send_event(c_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c_);
+  } else if (attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+    // No window manager: raise the window and give it the focus ourselves.
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c_, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    // Checked, so that an error (the window went away meanwhile) is not left
+    // queued on this connection, which reads no events.
+    std::free(xcb_request_check(c_, xcb_set_input_focus_checked(c_, XCB_INPUT_FOCUS_PARENT,
+                                                                window, XCB_CURRENT_TIME)));
+  }
+
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!IsActive(window)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    // The program keeps painting and answering the window manager while it
+    // waits; user input waits, so that no command starts in the middle of
+    // the caller's own.
+    if (QCoreApplication::instance()) {
+      QEventLoop loop;
+      QTimer::singleShot(kActivatePoll, &loop, &QEventLoop::quit);
+      loop.exec(QEventLoop::ExcludeUserInputEvents);
+    } else {
+      QThread::msleep(static_cast<unsigned long>(kActivatePoll.count()));
+    }
+  }
+  return true;
 }
 
 }  // namespace scrapwell

@@ -30,6 +30,9 @@ class X11WindowSystem : public WindowSystem {
   bool IsOwnWindow(WindowId window) const override;
   QList<WindowId> TopLevelWindows() const override;
   QList<WindowId> ChildWindows(WindowId parent) const override;
+  bool IsVisible(WindowId window) const override;
+  bool Activate(WindowId window,
+                std::chrono::milliseconds timeout = std::chrono::milliseconds(500)) override;
 
  private:
   struct Property {
@@ -43,6 +46,11 @@ class X11WindowSystem : public WindowSystem {
   WindowId TopLevelOf(WindowId window) const;
   // 0 when unknown or the window belongs to a client on another machine.
   qint64 ProcessId(WindowId window) const;
+  // True when an EWMH window manager runs (_NET_SUPPORTING_WM_CHECK).
+  bool HasWindowManager() const;
+  // The window is the foreground window and the input focus is on it or on
+  // one of its subwindows.
+  bool IsActive(WindowId window) const;
 
   xcb_connection_t* c_ = nullptr;
   quint32 root_ = 0;
