@@ -13,7 +13,7 @@
 
 #include "../richtext/gui_bench_main.h"
 #include "capture/browser_poll.h"
-#include "capture/capture_state.h"
+#include "clips/capture_state.h"
 #include "capture/clipboard_hook.h"
 #include "picture/image_cache.h"
 #include "platform/fake/fake_browser_address_source.h"

@@ -12,6 +12,7 @@
 #include "app/termination_signals.h"
 #include "capture/clipboard_capture.h"
 #include "clips/clip_session.h"
+#include "mainwindow/paste_commands.h"
 #include "mainwindow/tfrm_main.h"
 #include "mainwindow/theme_icon.h"
 #include "platform/no_dde_browser_address_source.h"
@@ -23,6 +24,8 @@
 #include "platform/x11/sodium_data_protection.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_clipboard_monitor.h"
+#include "platform/x11/x11_hotkey_service.h"
+#include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_window_system.h"
 
 using namespace scrapwell;
@@ -125,6 +128,19 @@ int main(int argc, char** argv) {
   capture_platform.browser_address = &browser_address;
   capture_platform.sound = &sound;
   environment.capture_platform = &capture_platform;
+  // What pasting runs on: system-wide hotkeys and synthesised keys share one
+  // connection, so that freeing a grab, the keys and grabbing again reach the
+  // X server in that order.
+  X11HotkeyService hotkey_service;
+  X11Keyboard keyboard(hotkey_service);
+  PastePlatform paste_platform;
+  if (hotkey_service.connected()) {
+    paste_platform.hotkeys = &hotkey_service;
+    paste_platform.keyboard = &keyboard;
+    paste_platform.windows = &window_system;
+    paste_platform.clipboard = &clipboard;
+  }
+  environment.paste_platform = &paste_platform;
 
   // The clip store, the settings and the payload buffers live as long as the
   // program; the window works on them.

@@ -45,6 +45,7 @@ std::unique_ptr<TfrmMain> StartMainWindow(const StartupEnvironment& environment,
   };
   services.registry = environment.registry;
   services.capture_platform = environment.capture_platform;
+  services.paste_platform = environment.paste_platform;
   services.shell = environment.shell;
   services.protection = environment.protection;
   services.upgrade_progress = &upgrade_window;

@@ -8,6 +8,7 @@
 namespace scrapwell {
 
 struct CapturePlatform;
+struct PastePlatform;
 class DataProtection;
 class Registry;
 class Shell;
@@ -21,6 +22,8 @@ struct StartupEnvironment {
   DataProtection* protection = nullptr;
   // What clip capture runs on; may be null (nothing is captured).
   const CapturePlatform* capture_platform = nullptr;
+  // Hotkeys, keyboard, windows and clipboard for pasting; may be null.
+  const PastePlatform* paste_platform = nullptr;
   // Command-line arguments without the program path.
   QStringList arguments;
 };

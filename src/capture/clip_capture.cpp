@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "capture/browser_poll.h"
-#include "capture/capture_state.h"
+#include "clips/capture_state.h"
 #include "capture/html_format.h"
 #include "clips/pending_clips.h"
 #include "clips/run_while_answering.h"

@@ -68,6 +68,8 @@ class ClipboardCapture {
     std::function<void(const QString&)> notice{};
     // Listening started after a failed start (a retry succeeded).
     std::function<void(NotificationMode)> mode_changed{};
+    // Pastes the clipboard into the window of that title (a rule's target).
+    std::function<void(const QString& title)> paste_into_window{};
     // How often a clipboard that cannot be watched is tried again.
     std::chrono::milliseconds listen_retry_interval{5000};
   };

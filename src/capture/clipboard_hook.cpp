@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "capture/capture_state.h"
+#include "clips/capture_state.h"
 #include "platform/clipboard_monitor.h"
 #include "platform/window_system.h"
 #include "store/clip_store.h"

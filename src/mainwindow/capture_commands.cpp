@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "capture/capture_state.h"
+#include "clips/capture_state.h"
 #include "capture/clipboard_capture.h"
 #include "clips/clip_session.h"
 #include "mainwindow/commands.h"
@@ -47,6 +47,7 @@ void CaptureCommands::Start(const CapturePlatform* platform, const Registry* reg
     window.notice = [this](const QString& text) { emit Notice(text); };
     window.process_events = [] { QCoreApplication::processEvents(); };
     window.mode_changed = [this](NotificationMode now) { ShowReconnect(now); };
+    window.paste_into_window = s_.paste_into_window;
     capture_ = std::make_unique<ClipboardCapture>(*platform, std::move(window));
     mode = capture_->Start();
     s_.timer.start();

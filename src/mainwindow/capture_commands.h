@@ -28,6 +28,9 @@ struct CaptureCommandsServices {
   QTimer& timer;
   // The main window: copies made there are not captured.
   std::function<WindowId()> main_window;
+  // Pastes the clipboard into the window of that title (a rule's target);
+  // may be empty.
+  std::function<void(const QString& title)> paste_into_window{};
 };
 
 // Clipboard capture as the main window runs it: started once the category

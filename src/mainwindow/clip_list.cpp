@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "capture/capture_state.h"
+#include "clips/capture_state.h"
 #include "clips/busy_cursor.h"
 #include "clips/clip_session.h"
 #include "mainwindow/category_tree_widget.h"
@@ -335,13 +335,12 @@ void ClipList::DeselectAllClips() { view_->selectionModel()->clearSelection(); }
 
 void ClipList::DoubleClick() {
   if (SelectedRow() < 0) return;
-  // The commands run when their handlers exist: Item Properties and Copy.
   switch (s_.session.settings.DblClick) {
     case 1:
       s_.commands[Command::mnuProp].trigger();
       break;
     case 2:
-      s_.commands[Command::mnuCopy].trigger();
+      emit CopyClipRequested(SelectedClipId());
       break;
     default:
       break;

@@ -98,12 +98,17 @@ class ClipList : public QObject {
   // else the first selected one); -1 when none is selected.
   int SelectedRow() const;
   qint64 SelectedClipId() const;
+  // Selects `row` alone, makes it current and scrolls to it.
+  void SelectRow(int row);
   int sort_column() const { return sort_column_; }
   bool sort_descending() const { return descending_; }
   // Id of the category whose clips are listed (0 for the display root).
   qint64 CurrentCategoryId() const;
 
  signals:
+  // The user asked to put the clip on the clipboard (the double-click
+  // action "copy").
+  void CopyClipRequested(qint64 clip_id);
   // The viewer shows `clip_id` (0: no clip). `keep_tab`: the tab the user
   // was reading stays in front.
   void ShowClipRequested(qint64 clip_id, bool keep_tab);
@@ -121,7 +126,6 @@ class ClipList : public QObject {
   void StartDrag();
   void UpdateStatusText();
   std::vector<int> SelectedRows() const;
-  void SelectRow(int row);
   void EnableTextCommands(bool enabled);
   void OnLinkClicked(const QModelIndex& index, const QPoint& at);
   bool TreeDragEvent(QEvent* event);

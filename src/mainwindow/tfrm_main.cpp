@@ -34,6 +34,7 @@
 #include "mainwindow/clip_viewer.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/paste_commands.h"
 #include "mainwindow/status_panels.h"
 #include "mainwindow/store_start.h"
 #include "mainwindow/text_tools.h"
@@ -177,8 +178,16 @@ void TfrmMain::BuildParts() {
       this);
   spelling_ = new ClipSpelling(
       {*viewer_->EditView, *commands_, *this, session_.data_folder, show_message}, this);
+  const auto main_window = [this] { return WindowId(winId()); };
   capture_commands_ = new CaptureCommands(
-      {session_, capture_state_, *commands_, *Timer1, [this] { return WindowId(winId()); }}, this);
+      {session_, capture_state_, *commands_, *Timer1, main_window,
+       [this](const QString& title) { paste_commands_->PasteIntoWindow(title); }},
+      this);
+  paste_commands_ = new PasteCommands({session_, capture_state_, *commands_, *clip_list_,
+                                       main_window, [this](const QString& text) {
+                                         SetStatusPanelText(0, text);
+                                       }},
+                                      this);
   tool_switches_ = new ToolSwitches(
       {session_, state_, *commands_, [this](int panel) { return StatusPanelText(panel); }}, this);
 }
@@ -206,6 +215,8 @@ void TfrmMain::ConnectParts() {
           [this] { state_.last_shown_row = -1; });
   connect(capture_commands_, &CaptureCommands::Notice, this,
           [this](const QString& text) { SetStatusPanelText(0, text); });
+  connect(paste_commands_, &PasteCommands::ShowMainWindowRequested, this,
+          &TfrmMain::OnActivateMessage);
   connect(capture_commands_, &CaptureCommands::ChangeHandled, this, [this] {
     // Closed from the event loop, once the capture has unwound.
     if (close_after_capture_) QTimer::singleShot(0, this, [this] { close(); });
@@ -244,6 +255,7 @@ void TfrmMain::FormCreate(const StartupServices& services) {
   protection_ = services.protection;
   splash_progress_ = services.splash_progress;
   capture_platform_ = services.capture_platform;
+  paste_platform_ = services.paste_platform;
   help_file_ = services.help_file;
 
   session_.data_folder = services.resolve_data_folder();
@@ -283,7 +295,8 @@ void TfrmMain::StartWithStore() {
   capture_commands_->Start(capture_platform_, registry_);
   // The hint handler is event(); the activation handler is live from here on.
   message_handler_installed_ = true;
-  // (per-clip hotkeys: with hotkeys)
+  // The settings' hotkeys, then the clips' own.
+  paste_commands_->Start(paste_platform_);
   state_.first_activation = true;
   state_.list_quiet = false;
   state_.clip_dragging = false;
@@ -369,7 +382,7 @@ void TfrmMain::FormCloseQuery() {
   Timer1->stop();
   viewer_->WriteBack();  // the close does not move the focus out of the editor
   state_.list_quiet = true;
-  // (unregister hotkeys: with hotkeys)
+  paste_commands_->Stop();
   if (!session_.store || session_.store->read_only()) return;
   category_pane_->SaveCategoryTree();
   // The normal layout is the one saved.
@@ -387,7 +400,7 @@ void TfrmMain::FormCloseQuery() {
 }
 
 void TfrmMain::FormClose() {
-  // (hotkey atoms and the editor's drop target: with hotkeys and the editor)
+  // (the editor's drop target: with the editor)
   session_.store.reset();
 }
 

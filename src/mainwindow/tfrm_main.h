@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "capture/capture_state.h"
+#include "clips/capture_state.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/window_layout.h"
 
@@ -28,6 +28,7 @@ class ClipSpelling;
 class ClipStore;
 class ClipViewer;
 class CommandSet;
+class PasteCommands;
 class DataProtection;
 class Registry;
 class SchemaUpgradeProgress;
@@ -39,6 +40,7 @@ class ToolSwitches;
 struct CaptureOutcome;
 struct CapturePlatform;
 struct ClipSession;
+struct PastePlatform;
 struct Settings;
 
 // What the main window needs from the program entry to start up.
@@ -49,6 +51,9 @@ struct StartupServices {
   // Clipboard, windows, browser address and sound for clip capture; may be
   // null (nothing is captured).
   const CapturePlatform* capture_platform = nullptr;
+  // Hotkeys, keyboard, windows and clipboard for pasting clips into other
+  // programs; may be null (nothing is pasted, no hotkey registered).
+  const PastePlatform* paste_platform = nullptr;
   // Opens clip addresses; may be null (they are then not opened).
   const Shell* shell = nullptr;
   // Protects the stored SMTP password; may be null (the password is then
@@ -191,9 +196,11 @@ class TfrmMain : public QMainWindow {
   TextTools* text_tools_ = nullptr;
   ClipSpelling* spelling_ = nullptr;
   CaptureCommands* capture_commands_ = nullptr;
+  PasteCommands* paste_commands_ = nullptr;
   ToolSwitches* tool_switches_ = nullptr;
   StoreStart* store_start_ = nullptr;
   const CapturePlatform* capture_platform_ = nullptr;
+  const PastePlatform* paste_platform_ = nullptr;
   StatusPanels* status_panels_ = nullptr;
   // Sizes the full-pane view hides, to give back when it ends.
   PaneSizes remembered_panes_;

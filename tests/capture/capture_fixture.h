@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/browser_poll.h"
-#include "capture/capture_state.h"
+#include "clips/capture_state.h"
 #include "capture/clip_capture.h"
 #include "clips/pending_clips.h"
 #include "picture/image_cache.h"

@@ -141,6 +141,7 @@ std::uint32_t FakeClipboard::ContentSequenceNumber() const {
 }
 
 bool FakeClipboard::Write(const ClipboardContent& content) {
+  if (write_fails_) return false;
   writes_.append(content);
   Put(Copy{content, std::nullopt, false});
   return true;

@@ -30,6 +30,8 @@ class FakeClipboard : public Clipboard {
   // Another program copies; returns the change's sequence number.
   std::uint32_t Put(const Copy& copy);
   void set_open_fails(bool fails) { open_fails_ = fails; }
+  // Write() refuses, as when another program holds the clipboard open.
+  void set_write_fails(bool fails) { write_fails_ = fails; }
   bool is_open() const { return open_; }
   int open_count() const { return open_count_; }
   // What the program wrote, oldest first.
@@ -77,6 +79,7 @@ class FakeClipboard : public Clipboard {
   std::map<std::uint32_t, Copy> changes_;
   std::uint32_t own_sequence_ = 0;
   bool open_fails_ = false;
+  bool write_fails_ = false;
   bool open_ = false;
   int open_count_ = 0;
   qint64 read_limit_ = kDefaultClipboardReadLimit;

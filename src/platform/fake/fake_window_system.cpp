@@ -41,6 +41,20 @@ bool FakeWindowSystem::IsOwnWindow(WindowId window) const {
   return found && found->own;
 }
 
+bool FakeWindowSystem::IsVisible(WindowId window) const {
+  const Window* found = Find(window);
+  return found && found->visible;
+}
+
+bool FakeWindowSystem::Activate(WindowId window, std::chrono::milliseconds /*timeout*/) {
+  activations_.append(window);
+  if (on_activate) on_activate(window);
+  const Window* found = Find(window);
+  if (!found || found->refuses_activation) return false;
+  foreground_ = window;
+  return true;
+}
+
 QList<WindowId> FakeWindowSystem::TopLevelWindows() const { return ChildWindowsOf(0, false); }
 
 QList<WindowId> FakeWindowSystem::ChildWindows(WindowId parent) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 
 #include "platform/window_system.h"
 
@@ -18,6 +19,10 @@ class FakeWindowSystem : public WindowSystem {
     QString executable{};
     WindowId parent = 0;
     bool own = false;
+    bool visible = true;
+    // Activate() leaves such a window where it is and answers false, as a
+    // window manager that ignores the request.
+    bool refuses_activation = false;
   };
 
   // Adds a window; its id is taken from `window.id` or made up when 0.
@@ -32,12 +37,21 @@ class FakeWindowSystem : public WindowSystem {
   bool IsOwnWindow(WindowId window) const override;
   QList<WindowId> TopLevelWindows() const override;
   QList<WindowId> ChildWindows(WindowId parent) const override;
+  bool IsVisible(WindowId window) const override;
+  bool Activate(WindowId window, std::chrono::milliseconds timeout) override;
+
+  // Every window Activate() was asked for, in order.
+  const QList<WindowId>& activations() const { return activations_; }
+  // Called at each Activate(), before the answer: tests look at what the
+  // caller has done by then.
+  std::function<void(WindowId)> on_activate;
 
  private:
   const Window* Find(WindowId window) const;
   QList<WindowId> ChildWindowsOf(WindowId parent, bool recursive) const;
 
   QList<Window> windows_;
+  QList<WindowId> activations_;
   WindowId foreground_ = 0;
   WindowId next_id_ = 0x1000;
 };

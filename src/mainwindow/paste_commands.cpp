@@ -1,0 +1,81 @@
+#include "mainwindow/paste_commands.h"
+
+#include "clips/clip_session.h"
+#include "mainwindow/clip_list.h"
+#include "mainwindow/clip_list_model.h"
+#include "mainwindow/commands.h"
+#include "paste/clip_clipboard.h"
+#include "paste/hotkey_dispatcher.h"
+#include "paste/hotkey_registry.h"
+#include "paste/paste_services.h"
+#include "paste/window_paste.h"
+#include "store/error_guard.h"
+
+namespace scrapwell {
+
+PasteCommands::PasteCommands(PasteCommandsServices services, QObject* parent)
+    : QObject(parent), s_(std::move(services)) {
+  s_.commands.OnTriggered(Command::popCopyClip, this,
+                          [this] { CopyClip(s_.clip_list.SelectedClipId()); });
+  connect(&s_.clip_list, &ClipList::CopyClipRequested, this,
+          Guarded([this](qint64 clip_id) { CopyClip(clip_id); }));
+}
+
+PasteCommands::~PasteCommands() { Stop(); }
+
+void PasteCommands::Start(const PastePlatform* platform) {
+  if (started() || !platform || !platform->hotkeys || !platform->keyboard ||
+      !platform->windows || !platform->clipboard || !s_.session.store) {
+    return;
+  }
+  registry_ = std::make_unique<HotkeyRegistry>(*platform->hotkeys);
+  paste_ = std::make_unique<PasteServices>(PasteServices{
+      s_.session, s_.capture_state, *platform->clipboard, *platform->keyboard,
+      *platform->windows, *registry_, s_.main_window,
+      // (the FlashPaste target: with FlashPaste tracking)
+      [] { return WindowId(0); }, s_.status});
+  ClipList& list = s_.clip_list;
+  ClipCycling cycling{[&list] { return list.SelectedRow(); },
+                      [&list] { return list.model().rowCount(); },
+                      [&list](int row) { return list.model().Row(row).id; },
+                      [&list](int, int to) { list.SelectRow(to); }};
+  dispatcher_ = new HotkeyDispatcher(*paste_, *platform->hotkeys, std::move(cycling), this);
+  connect(dispatcher_, &HotkeyDispatcher::ShowMainWindowRequested, this,
+          &PasteCommands::ShowMainWindowRequested);
+  connect(dispatcher_, &HotkeyDispatcher::PastePickerRequested, this,
+          &PasteCommands::PastePickerRequested);
+  registry_->RegisterPastePicker(*s_.session.store);
+  registry_->RegisterNextPreviousAndOpen(*s_.session.store);
+  RegisterClipHotkeys();
+}
+
+void PasteCommands::Stop() {
+  if (!started()) return;
+  delete dispatcher_;
+  dispatcher_ = nullptr;
+  paste_.reset();
+  registry_.reset();  // frees every hotkey it holds
+}
+
+void PasteCommands::RegisterClipHotkeys() {
+  if (!started() || !s_.session.store) return;
+  const QStringList refused = registry_->RegisterClipHotkeys(*s_.session.store);
+  // Another program holds these: say why they do nothing.
+  if (!refused.isEmpty() && s_.status) {
+    s_.status(QString("Hotkeys held by another program, so they do nothing here: %1")
+                  .arg(refused.join(QLatin1String(", "))));
+  }
+}
+
+void PasteCommands::CopyClip(qint64 clip_id) {
+  if (!started() || clip_id == 0) return;
+  if (!PutClipOnClipboard(*paste_, clip_id).put() && s_.status) {
+    s_.status("The clip could not be put on the clipboard.");
+  }
+}
+
+void PasteCommands::PasteIntoWindow(const QString& title) {
+  if (started()) scrapwell::PasteIntoWindow(*paste_, title);
+}
+
+}  // namespace scrapwell

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/window_id.h"
+
+namespace scrapwell {
+
+class ClipList;
+class Clipboard;
+class CommandSet;
+class HotkeyDispatcher;
+class HotkeyRegistry;
+class HotkeyService;
+class Keyboard;
+class WindowSystem;
+struct CaptureState;
+struct ClipSession;
+struct PasteServices;
+
+// The desktop that clips are pasted into: the system-wide hotkeys, the
+// synthesised keyboard, the windows and the clipboard.
+struct PastePlatform {
+  HotkeyService* hotkeys = nullptr;
+  Keyboard* keyboard = nullptr;
+  WindowSystem* windows = nullptr;
+  Clipboard* clipboard = nullptr;
+};
+
+// What the window's paste commands work with; everything outlives them.
+struct PasteCommandsServices {
+  ClipSession& session;
+  CaptureState& capture_state;
+  const CommandSet& commands;
+  ClipList& clip_list;
+  // The main window, never a paste target.
+  std::function<WindowId()> main_window;
+  // A message in the status bar.
+  std::function<void(const QString&)> status;
+};
+
+// Clips back into other programs as the main window runs it: the hotkeys of
+// the settings and of the clips (registered at start, freed at close), what
+// each press does, the list's "Copy Clip", and a rule's paste into a window.
+class PasteCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PasteCommands(PasteCommandsServices services, QObject* parent = nullptr);
+  ~PasteCommands() override;
+
+  // Registers every hotkey on `platform`; nothing when it is null or
+  // incomplete (then nothing is pasted either).
+  void Start(const PastePlatform* platform);
+  // Frees every hotkey; no press is acted on from here on.
+  void Stop();
+  // Rebuilds the clips' hotkeys from the store (after their properties
+  // changed); refused ones are named in the status bar.
+  void RegisterClipHotkeys();
+
+  // Puts the clip on the clipboard (and with FlashPaste on, pastes it).
+  void CopyClip(qint64 clip_id);
+  // Pastes the clipboard into the window titled `title`.
+  void PasteIntoWindow(const QString& title);
+
+ signals:
+  void ShowMainWindowRequested();
+  void PastePickerRequested();
+
+ private:
+  bool started() const { return registry_ != nullptr; }
+
+  PasteCommandsServices s_;
+  std::unique_ptr<HotkeyRegistry> registry_;
+  std::unique_ptr<PasteServices> paste_;
+  HotkeyDispatcher* dispatcher_ = nullptr;
+};
+
+}  // namespace scrapwell
