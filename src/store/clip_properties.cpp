@@ -25,11 +25,10 @@ std::optional<ClipProperties> ReadClipProperties(const ClipStore& store, qint64 
   return clip;
 }
 
-bool HotkeyTakenByAnotherClip(const ClipStore& store, const QString& hotkey_chars,
-                              qint64 clip_id) {
-  SqlQuery query = store.Query(
-      "SELECT ROWID FROM CLIPDATA WHERE HotkeyChars=? AND ROWID<>? LIMIT 1;",
-      {hotkey_chars, clip_id});
+bool HotkeyTakenByAnotherClip(const ClipStore& store, const QString& hotkey_chars, qint64 clip_id) {
+  SqlQuery query =
+      store.Query("SELECT ROWID FROM CLIPDATA WHERE HotkeyChars=? AND ROWID<>? LIMIT 1;",
+                  {hotkey_chars, clip_id});
   const bool taken = query.Next();
   if (query.failed()) throw StoreError(0, query.error());
   return taken;

@@ -16,9 +16,9 @@ struct NamedKey {
   int virtual_key;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"BkSp", 8},   {"Tab", 9},   {"Enter", 13}, {"Esc", 27},  {"Space", 32},
-    {"PgUp", 33},  {"PgDn", 34}, {"End", 35},   {"Home", 36}, {"Left", 37},
-    {"Up", 38},    {"Right", 39}, {"Down", 40}, {"Ins", 45},  {"Del", 46},
+    {"BkSp", 8},  {"Tab", 9},    {"Enter", 13}, {"Esc", 27},  {"Space", 32},
+    {"PgUp", 33}, {"PgDn", 34},  {"End", 35},   {"Home", 36}, {"Left", 37},
+    {"Up", 38},   {"Right", 39}, {"Down", 40},  {"Ins", 45},  {"Del", 46},
 };
 constexpr int kVirtualKeyF1 = 112;
 

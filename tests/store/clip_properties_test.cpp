@@ -58,8 +58,12 @@ TEST_F(ClipPropertiesTest, ReadsWhatIsStoredAndNothingForAGoneClip) {
 TEST_F(ClipPropertiesTest, WritesTheTextsAsTypedAndReadsThemBack) {
   const qint64 id = AddClip("old");
   const qint64 other = AddClip("other");
-  const ClipPropertyValues typed{"  it's \"x\"; DROP TABLE CLIPDATA;--", " Editor ", "http://a/?q='1'",
-                                 "line 1\nline 2", "55", 2};
+  const ClipPropertyValues typed{"  it's \"x\"; DROP TABLE CLIPDATA;--",
+                                 " Editor ",
+                                 "http://a/?q='1'",
+                                 "line 1\nline 2",
+                                 "55",
+                                 2};
   EXPECT_EQ(WriteClipProperties(store(), id, typed), PropertiesWrite::kWritten);
   EXPECT_EQ(ReadClipProperties(store(), id)->values, typed);
   // Only that clip changed.
@@ -67,7 +71,8 @@ TEST_F(ClipPropertiesTest, WritesTheTextsAsTypedAndReadsThemBack) {
   EXPECT_EQ(Column(other, "HotkeyChars"), "");
 
   // No hotkey: an empty value and action 0 replace the old ones.
-  EXPECT_EQ(WriteClipProperties(store(), id, {"n", "w", "u", "", "", 0}), PropertiesWrite::kWritten);
+  EXPECT_EQ(WriteClipProperties(store(), id, {"n", "w", "u", "", "", 0}),
+            PropertiesWrite::kWritten);
   EXPECT_EQ(Column(id, "HotkeyChars"), "");
   EXPECT_EQ(Column(id, "HotkeyAction"), "0");
 }
