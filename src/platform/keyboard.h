@@ -41,6 +41,8 @@ class Keyboard {
   // holds the keys of a hotkey: ends the keyboard grab that the hotkey press
   // started, and releases every modifier key held down (both Shift, Ctrl and
   // Alt keys, AltGr, Super), so that none of them changes what is typed.
+  // X11 also releases the other keys held (the hotkey's own key): the press
+  // of a key that is still down would be taken for a repeat and lost.
   virtual void ReleaseUserModifiers() = 0;
   // Returns once the X server has handled every event sent so far.
   virtual void Sync() = 0;

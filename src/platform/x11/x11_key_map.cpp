@@ -156,24 +156,18 @@ uint16_t X11KeyMap::ModifierMaskOf(uint32_t keysym) const {
   return mask;
 }
 
-bool X11KeyMap::IsModifierKey(int keycode) const {
-  for (int column = 0; column < per_keycode_; ++column) {
-    if (IsModifierKeysym(Raw(keycode, column))) return true;
-  }
-  return false;
-}
-
-uint8_t X11KeyMap::SpareKeycode() const {
+std::vector<uint8_t> X11KeyMap::SpareKeycodes() const {
   // From the top: the low keycodes are the ones keyboards really have.
+  std::vector<uint8_t> spare;
   for (int keycode = max_keycode_; keycode >= min_keycode_; --keycode) {
     bool empty = true;
     for (int column = 0; column < per_keycode_ && empty; ++column) empty = Raw(keycode, column) == 0;
     if (empty && std::find(modifier_keycodes_.begin(), modifier_keycodes_.end(), keycode) ==
                      modifier_keycodes_.end()) {
-      return static_cast<uint8_t>(keycode);
+      spare.push_back(static_cast<uint8_t>(keycode));
     }
   }
-  return 0;
+  return spare;
 }
 
 }  // namespace scrapwell

@@ -73,11 +73,9 @@ class X11KeyMap {
   std::vector<uint8_t> KeycodesOf(uint32_t keysym, int columns) const;
   // The modifier bits (Mod1 = 8 ...) whose keys include one with `keysym`.
   uint16_t ModifierMaskOf(uint32_t keysym) const;
-  // True when `keycode` carries a keysym IsModifierKeysym accepts.
-  bool IsModifierKey(int keycode) const;
-  // A keycode with no keysym and no modifier role, to lend to a character
-  // for a moment; 0 when there is none.
-  uint8_t SpareKeycode() const;
+  // The keycodes with no keysym and no modifier role, highest first: keys
+  // to lend to characters for a moment.
+  std::vector<uint8_t> SpareKeycodes() const;
 
  private:
   uint32_t Raw(int keycode, int column) const;
