@@ -32,7 +32,8 @@ import tempfile
 # Highest first.
 LAYERS = [
     ["app"],
-    ["mainwindow", "dialogs", "printing"],
+    ["mainwindow", "printing"],
+    ["dialogs"],
     ["paste", "capture"],
     ["clips"],
     ["store", "richtext", "picture"],

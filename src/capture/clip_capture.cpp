@@ -333,6 +333,9 @@ CaptureOutcome CaptureClip(CaptureServices& services, const CaptureRequest& requ
   // A password manager's copy never reaches the history, not even as the
   // last captured text.
   if (services.clipboard.IsMarkedSecret()) return {};
+  // The program's own write (a clip put back on the clipboard) is no copy,
+  // even should the flag that says so have been used up.
+  if (services.clipboard.IsOwnContent()) return {};
   return Capture(services, request).Run();
 }
 

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
@@ -20,6 +21,7 @@
 #include "clips/capture_state.h"
 #include "clips/busy_cursor.h"
 #include "clips/clip_session.h"
+#include "dialogs/tfrm_properties.h"
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_list_model.h"
 #include "mainwindow/clip_list_sort.h"
@@ -93,6 +95,8 @@ void ClipList::ConnectCommands() {
   commands.OnTriggered({Command::mnuDel, Command::popDeleteClip, Command::tbDelete}, this,
                        [this] { popDetDelClick(); });
   commands.OnTriggered({Command::SelectAll1, Command::popSelectAll}, this, [this] { SelectAll(); });
+  commands.OnTriggered({Command::mnuProp, Command::tbProperties, Command::popItemProperties}, this,
+                       [this] { EditProperties(); });
   commands.OnTriggered(Command::mnuHKs, this, [this] {
     BusyCursor busy;
     FillClipList();
@@ -332,6 +336,27 @@ void ClipList::popDetDelClick() {
 void ClipList::SelectAll() { view_->selectAll(); }
 
 void ClipList::DeselectAllClips() { view_->selectionModel()->clearSelection(); }
+
+void ClipList::EditProperties() {
+  ClipStore* store = s_.session.store.get();
+  const qint64 clip_id = SelectedClipId();
+  if (!store || clip_id == 0) return;
+  // The comments being edited go to the store first: the dialog shows them,
+  // and a later write-back must not put the old ones over what it saved.
+  WriteBackShownClip();
+  QWidget* window = s_.view.window();
+  const std::optional<ClipPropertyValues> written = TfrmProperties::Edit(
+      {*store, clip_id,
+       [window](const QString& text) { QMessageBox::information(window, "Scrapwell", text); }},
+      window);
+  if (written) {
+    model_->SetClipProperties(clip_id, *written);
+    // The viewer shows the clip's comments as written.
+    if (SelectedClipId() == clip_id) emit ShowClipRequested(clip_id, /*keep_tab=*/true);
+  }
+  // A hotkey given, changed or taken away works from now on.
+  emit HotkeysChanged();
+}
 
 void ClipList::DoubleClick() {
   if (SelectedRow() < 0) return;

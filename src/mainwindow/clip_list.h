@@ -83,6 +83,9 @@ class ClipList : public QObject {
   void DeselectAllClips();
   // The double-click and Enter action, as the "DblClick" setting names it.
   void DoubleClick();
+  // "Item Properties": the properties dialog for the selected clip; its row
+  // shows what was saved.
+  void EditProperties();
 
   // Whether rows dragged from the list may be dropped on `item`: any category
   // but the shown one and the display root.
@@ -109,6 +112,8 @@ class ClipList : public QObject {
   // The user asked to put the clip on the clipboard (the double-click
   // action "copy").
   void CopyClipRequested(qint64 clip_id);
+  // The clips' hotkeys may have changed (the properties dialog closed).
+  void HotkeysChanged();
   // The viewer shows `clip_id` (0: no clip). `keep_tab`: the tab the user
   // was reading stays in front.
   void ShowClipRequested(qint64 clip_id, bool keep_tab);

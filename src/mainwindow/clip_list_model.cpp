@@ -117,6 +117,17 @@ void ClipListModel::SetClipType(qint64 clip_id, const QString& type) {
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+void ClipListModel::SetClipProperties(qint64 clip_id, const ClipPropertyValues& values) {
+  const int row = RowOfClip(clip_id);
+  if (row < 0) return;
+  ClipRow& shown = rows_[row];
+  shown.name = values.name.trimmed();
+  shown.window = values.window.trimmed();
+  shown.url = values.url.trimmed();
+  shown.hotkey_chars = values.hotkey_chars;
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 void ClipListModel::InsertTopRow(ClipRow row) {
   beginInsertRows({}, 0, 0);
   rows_.insert(rows_.begin(), std::move(row));

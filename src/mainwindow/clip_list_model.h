@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/clip_list_rows.h"
+#include "store/clip_properties.h"
 
 namespace scrapwell {
 
@@ -61,6 +62,8 @@ class ClipListModel : public QAbstractTableModel {
   // The clip's type changed (an edited file list became text): its type
   // cell and icon follow. Nothing happens when the clip has no row.
   void SetClipType(qint64 clip_id, const QString& type);
+  // The row of `clip_id` shows the properties just written for it.
+  void SetClipProperties(qint64 clip_id, const ClipPropertyValues& values);
 
   // Colour of cells that hold a web address; invalid when links are off.
   void SetLinkColor(const QColor& color) { link_color_ = color; }

@@ -19,6 +19,8 @@ PasteCommands::PasteCommands(PasteCommandsServices services, QObject* parent)
                           [this] { CopyClip(s_.clip_list.SelectedClipId()); });
   connect(&s_.clip_list, &ClipList::CopyClipRequested, this,
           Guarded([this](qint64 clip_id) { CopyClip(clip_id); }));
+  connect(&s_.clip_list, &ClipList::HotkeysChanged, this,
+          Guarded([this] { RegisterClipHotkeys(); }));
 }
 
 PasteCommands::~PasteCommands() { Stop(); }

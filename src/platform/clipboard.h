@@ -94,6 +94,10 @@ class Clipboard {
   // "ExcludeClipboardContentFromMonitorProcessing", or
   // "CanIncludeInClipboardHistory" holding the DWORD 0.
   virtual bool IsMarkedSecret() const = 0;
+  // True when the current content is the program's own write (it put a clip
+  // on the clipboard): such a change is never captured, whether or not the
+  // program's flag for it is still set.
+  virtual bool IsOwnContent() const = 0;
 
   // The sequence number of the change that the reads return.
   virtual std::uint32_t ContentSequenceNumber() const = 0;

@@ -266,6 +266,19 @@ TEST_F(ClipCaptureTest, ALargeCopyIsStoredWhileEventsGoOnAndASmallOneAtOnce) {
   sqlite3_update_hook(store().payload_handle(), nullptr, nullptr);
 }
 
+// A clip put back on the clipboard by the program is no copy, also when the
+// flag that says so was used up by another change.
+TEST_F(ClipCaptureTest, TheProgramsOwnWriteIsNeverCaptured) {
+  ClipboardContent content;
+  content.unicode_text = "put back by a hotkey";
+  ASSERT_TRUE(clipboard_.Write(content));
+  ASSERT_FALSE(state_.self_write);
+  CaptureServices services = Services();
+  EXPECT_FALSE(CaptureClip(services, {windows_.ForegroundWindow(), false, false}).stored);
+  EXPECT_EQ(ClipCount(), 0);
+  EXPECT_TRUE(CopyText("a copy of another program").stored);
+}
+
 TEST_F(ClipCaptureTest, BrowserWindowsTakeThePolledAddress) {
   poll_.set_polled_address("http://polled.example.com/");
   settings_.AltIE = "Legacy Browser";

@@ -401,7 +401,10 @@ TEST_F(X11ClipboardTest, HandlerThatDispatchesEventsGetsChangesOneAtATime) {
     while (timer.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     --depth;
   });
-  Own({}, {"--burst", "5", "--interval", "20", "--timeout", "10"});
+  // Changes come faster than the handler ends, but slowly enough for each to
+  // be fetched before the owner replaces it (an owner refuses a request for
+  // content it no longer holds): what is checked is the delivery.
+  Own({}, {"--burst", "5", "--interval", "100", "--timeout", "10"});
   ASSERT_TRUE(WaitForChanges(5, 10000));
   EXPECT_EQ(deepest, 1);
   ExpectBurstInOrder(seen_, 5);

@@ -105,6 +105,11 @@ qint64 FakeClipboard::UnicodeTextBytes() const {
   return std::min<qint64>(copy->content.unicode_text->size() * 2, read_limit_);
 }
 
+bool FakeClipboard::IsOwnContent() const {
+  const Copy* copy = Current();
+  return copy && copy->own;
+}
+
 bool FakeClipboard::IsTextCut() const {
   const Copy* copy = Current();
   if (!copy || !copy->content.unicode_text) return false;
@@ -143,7 +148,7 @@ std::uint32_t FakeClipboard::ContentSequenceNumber() const {
 bool FakeClipboard::Write(const ClipboardContent& content) {
   if (write_fails_) return false;
   writes_.append(content);
-  Put(Copy{content, std::nullopt, false});
+  Put(Copy{content, std::nullopt, false, /*own=*/true});
   return true;
 }
 

@@ -21,6 +21,8 @@ class FakeClipboard : public Clipboard {
     ClipboardContent content{};
     std::optional<QByteArray> html_format{};
     bool secret = false;
+    // Written by the program itself (Write()).
+    bool own = false;
   };
 
   // Without a monitor every change is number 0's successor and reads return
@@ -49,6 +51,7 @@ class FakeClipboard : public Clipboard {
   std::optional<QByteArray> ReadMetafile() override;
   std::optional<QStringList> ReadFileDropList() override;
   bool IsMarkedSecret() const override;
+  bool IsOwnContent() const override;
   std::uint32_t ContentSequenceNumber() const override;
   bool Write(const ClipboardContent& content) override;
   // The limit holds for every read from the call on; the reads then return

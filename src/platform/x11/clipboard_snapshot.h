@@ -15,6 +15,8 @@ namespace scrapwell {
 // pointer to const).
 struct ClipboardSnapshot {
   std::uint32_t sequence = 0;
+  // The new owner's window.
+  WindowId owner = 0;
   // The window in front when the owner changed, read as the event came in:
   // the content is fetched (and handed over) later, by which time the user
   // may have switched windows. 0 and empty when it could not be read.

@@ -12,17 +12,13 @@
 
 #include "platform/clipboard.h"
 #include "platform/x11/x11_window_system.h"
+#include "platform/x11/xcb_ptr.h"
 
 namespace scrapwell {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
 using Event = XcbPtr<xcb_generic_event_t>;
 
 // The smallest read limit: an INCR header (a 32-bit size) must fit.
@@ -461,6 +457,7 @@ void SelectionFetcher::Run() {
 
     auto snapshot = std::make_shared<ClipboardSnapshot>();
     snapshot->sequence = ++sequence;
+    snapshot->owner = change->owner;
     snapshot->foreground = owner_change.foreground;
     snapshot->foreground_title = owner_change.foreground_title;
     // The owner's own acquisition time: a conforming owner answers it, and a

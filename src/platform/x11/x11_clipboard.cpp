@@ -2,9 +2,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QImage>
 #include <QMimeData>
 #include <QUrl>
+#include <xcb/xcb.h>
 
 #include "platform/bitmap_file.h"
 #include "platform/cf_html.h"
@@ -128,6 +130,12 @@ std::uint32_t X11Clipboard::ContentSequenceNumber() const { return monitor_->Seq
 
 void X11Clipboard::SetReadLimit(qint64 bytes) { monitor_->SetReadLimit(bytes); }
 
+bool X11Clipboard::IsOwnContent() const {
+  // The change whose new owner is the window Qt took the selection with.
+  const auto snapshot = monitor_->CurrentSnapshot();
+  return snapshot && own_owner_window_ != 0 && snapshot->owner == own_owner_window_;
+}
+
 bool X11Clipboard::IsTextCut() const {
   const auto snapshot = monitor_->CurrentSnapshot();
   return snapshot && snapshot->text_cut;
@@ -160,7 +168,24 @@ bool X11Clipboard::Write(const ClipboardContent& content) {
   }
   if (data->formats().isEmpty()) return false;
   clipboard->setMimeData(data.release(), QClipboard::Clipboard);
+  // Taking the selection can fail (no display, another client's request
+  // won): that is no write.
+  if (!clipboard->ownsClipboard()) return false;
+  own_owner_window_ = SelectionOwnerOnQtConnection();
   return true;
+}
+
+WindowId X11Clipboard::SelectionOwnerOnQtConnection() {
+  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return 0;
+  auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 9, "CLIPBOARD"), nullptr);
+  if (!atom) return 0;
+  auto* owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+  const WindowId window = owner ? owner->owner : 0;
+  free(owner);
+  free(atom);
+  return window;
 }
 
 }  // namespace scrapwell

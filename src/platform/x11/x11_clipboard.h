@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/clipboard.h"
+#include "platform/window_id.h"
 
 namespace scrapwell {
 
@@ -42,6 +43,7 @@ class X11Clipboard : public Clipboard {
   std::optional<QByteArray> ReadRichText() override;
   std::optional<QString> ReadUnicodeText() override;
   qint64 UnicodeTextBytes() const override;
+  bool IsOwnContent() const override;
   std::optional<QByteArray> ReadBitmap() override;
   std::optional<QByteArray> ReadMetafile() override;
   std::optional<QStringList> ReadFileDropList() override;
@@ -58,8 +60,14 @@ class X11Clipboard : public Clipboard {
   std::optional<QStringList> FileList() const;
   std::optional<QStringList> ParseFileList() const;
 
+  // The window that owns CLIPBOARD for the program, asked of Qt's own
+  // connection; 0 when unknown.
+  static WindowId SelectionOwnerOnQtConnection();
+
   X11ClipboardMonitor* monitor_;
   bool open_ = false;
+  // The owner window of the program's last write: a change to it is ours.
+  WindowId own_owner_window_ = 0;
   // The file list of one change, read once: the capture asks whether there
   // is one and then for it, and a list may name 100,000 files. The change is
   // not kept alive for it.

@@ -8,14 +8,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/x11/xcb_ptr.h"
+
 namespace scrapwell {
 namespace {
-
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
 
 // The key and button state bits of an event; the rest are not modifiers.
 constexpr uint16_t kKeyStateMask = 0xff;

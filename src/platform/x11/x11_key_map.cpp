@@ -6,14 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/x11/xcb_ptr.h"
+
 namespace scrapwell {
 namespace {
-
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
 
 // Lower and upper case of a Latin-1 letter keysym; both the keysym itself
 // when it has no case.

@@ -11,15 +11,10 @@
 #include <vector>
 
 #include "platform/x11/x11_hotkey_service.h"
+#include "platform/x11/xcb_ptr.h"
 
 namespace scrapwell {
 namespace {
-
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
 
 // Toolkits (Qt among them) read the new keyboard mapping some time after the
 // server announces it: a key newly lent is tapped only after this wait.

@@ -14,14 +14,10 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/x11/xcb_ptr.h"
+
 namespace scrapwell {
 namespace {
-
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
 
 // How often Activate looks whether the window manager has done its part.
 constexpr std::chrono::milliseconds kActivatePoll(5);
