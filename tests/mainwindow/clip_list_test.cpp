@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <QTabWidget>
 #include <functional>
@@ -477,6 +478,47 @@ TEST_F(ClipListTest, CapturesAndRefreshShowTheTopClipOnTheClipTabWithoutOpeningI
   // A click still opens the address.
   list().lstDetailsClick();
   EXPECT_EQ(shell_->opened_urls().size(), 1);
+}
+
+// "Item Properties" saves through the dialog; the row shows what was saved
+// and the clips' hotkeys are registered anew. Cancel changes no row.
+TEST_F(ClipListTest, ItemPropertiesSavesAndTheRowShowsTheNewNameAndHotkey) {
+  AddClip(work_id_, "text");
+  list().FillClipList();
+  SelectRows({0});
+  QSignalSpy hotkeys(&list(), &ClipList::HotkeysChanged);
+  const auto keys = [](auto... pressed) {
+    for (auto key : {pressed...}) QTest::keyClick(QApplication::focusWidget(), key);
+  };
+  const auto when_shown = [](std::function<void()> drive) {
+    QTimer::singleShot(0, [drive] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_TRUE(dialog);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+      drive();
+    });
+  };
+  when_shown([&] {
+    keys(Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "Renamed");
+    keys(Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space);  // the hot key box
+    keys(Qt::Key_Tab, Qt::Key_Tab);                              // CTRL-ALT, then the key
+    QTest::keyClicks(QApplication::focusWidget(), "k");
+    keys(Qt::Key_Return);
+  });
+  ActionNamed(window_, "mnuProp")->trigger();
+  EXPECT_EQ(model().Row(0).name, "Renamed");
+  EXPECT_EQ(model().Row(0).hotkey_chars, "1K");
+  EXPECT_EQ(hotkeys.count(), 1);
+
+  when_shown([&] {
+    keys(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), " more");
+    keys(Qt::Key_Escape);
+  });
+  ActionNamed(window_, "popItemProperties")->trigger();
+  EXPECT_EQ(model().Row(0).name, "Renamed");
 }
 
 }  // namespace
