@@ -81,7 +81,8 @@ int HotkeyRegistry::IdOf(GlobalHotkey hotkey) const {
 
 QStringList HotkeyRegistry::RegisterClipHotkeys(const ClipStore& store) {
   UnregisterClipHotkeys();
-  QStringList refused;
+  QList<HotkeyService::Registration> registrations;
+  QStringList values;  // of each registration
   for (const ClipHotkeyRow& row : ReadClipHotkeys(store)) {
     if (clip_entries_.size() == kMaxClipHotkeys) break;
     const int id = IdOfName(row.hotkey_chars);
@@ -92,12 +93,17 @@ QStringList HotkeyRegistry::RegisterClipHotkeys(const ClipStore& store) {
     // A value no form describes stays in the table and registers nothing.
     const std::optional<HotkeyValue> value = DecodeHotkeyValue(row.hotkey_chars);
     if (!value) continue;
-    const unsigned flags = value->modifiers ? ModifierFlags(*value->modifiers) : 0;
     const int virtual_key = VirtualKeyOf(*value);
     if (virtual_key == 0) continue;
-    if (!service_.Register(id, flags, virtual_key)) {
-      refused.append(HotkeyDisplayText(row.hotkey_chars));
-    }
+    registrations.append(
+        {id, value->modifiers ? ModifierFlags(*value->modifiers) : 0u, virtual_key});
+    values.append(row.hotkey_chars);
+  }
+  // All at once: hundreds of hotkeys in one exchange with the system.
+  const QList<bool> registered = service_.RegisterAll(registrations);
+  QStringList refused;
+  for (qsizetype i = 0; i < registered.size(); ++i) {
+    if (!registered[i]) refused.append(HotkeyDisplayText(values[i]));
   }
   return refused;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 namespace scrapwell {
@@ -37,6 +38,21 @@ class HotkeyService : public QObject {
   virtual bool Register(int id, unsigned modifiers, int virtual_key) = 0;
   // Frees the combination of `id`; nothing when `id` is not registered.
   virtual void Unregister(int id) = 0;
+
+  struct Registration {
+    int id = 0;
+    unsigned modifiers = 0;
+    int virtual_key = 0;
+  };
+  // Register() for each, in order, with the same answers; a backend may ask
+  // the system for all of them at once (hundreds of clip hotkeys).
+  virtual QList<bool> RegisterAll(const QList<Registration>& registrations) {
+    QList<bool> registered;
+    for (const Registration& each : registrations) {
+      registered.append(Register(each.id, each.modifiers, each.virtual_key));
+    }
+    return registered;
+  }
 
  signals:
   // The combination registered under `id` was pressed (delivered on the GUI

@@ -147,6 +147,32 @@ TEST_F(X11HotkeyServiceTest, RegistrationRules) {
   EXPECT_TRUE(hotkeys_.Register(2, kModControl | kModAlt, 'V'));
 }
 
+// Many at once (the clips' hotkeys) answer as one by one would: a
+// combination another program holds, an id or a combination met twice are
+// refused; the rest fire.
+TEST_F(X11HotkeyServiceTest, RegisteringManyAtOnceAnswersEachAsAlone) {
+  const uint8_t j = Keycode('j');
+  const uint16_t ctrl_shift = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT;
+  ASSERT_TRUE(OtherGrabs(j, ctrl_shift | kMod2));
+  ASSERT_TRUE(hotkeys_.Register(9, kModAlt, 'Q'));
+  const QList<bool> answers = hotkeys_.RegisterAll({{1, kModControl | kModShift, 'J'},
+                                                    {2, kModControl | kModAlt, 'L'},
+                                                    {3, kModControl | kModAlt, 'L'},
+                                                    {2, kModControl | kModAlt, 'M'},
+                                                    {4, kModAlt, 'Q'},
+                                                    {5, kModShift | kModAlt, 123}});
+  EXPECT_EQ(answers, QList<bool>({false, true, false, false, false, true}));
+  EXPECT_TRUE(OtherGrabs(j, ctrl_shift)) << "a refused registration left a grab behind";
+  QSignalSpy spy(&hotkeys_, &HotkeyService::hotkeyPressed);
+  ASSERT_TRUE(Xdotool({"key", "ctrl+alt+l", "shift+alt+F12"}));
+  ASSERT_TRUE(spy.wait(5000));
+  if (spy.size() < 2) {
+    ASSERT_TRUE(spy.wait(5000));
+  }
+  EXPECT_EQ(spy.value(0).value(0).toInt(), 2);
+  EXPECT_EQ(spy.value(1).value(0).toInt(), 5);
+}
+
 TEST_F(X11HotkeyServiceTest, FollowsTheKeyToItsNewKeycode) {
   ASSERT_TRUE(hotkeys_.Register(5, kModControl | kModAlt, 'K'));
   const uint8_t old_keycode = Keycode('k');

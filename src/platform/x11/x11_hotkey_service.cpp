@@ -68,47 +68,94 @@ QList<X11HotkeyService::Grab> X11HotkeyService::GrabsFor(unsigned modifiers,
   return grabs;
 }
 
-bool X11HotkeyService::GrabAll(const QList<Grab>& grabs) {
+bool X11HotkeyService::GrabAll(const QList<Grab>& grabs) { return GrabEach({grabs}).front(); }
+
+QList<bool> X11HotkeyService::GrabEach(const QList<QList<Grab>>& combinations) {
   // The checked form: a grab another client holds fails with BadAccess,
-  // which the unchecked form would drop silently.
-  QList<xcb_void_cookie_t> cookies;
-  for (const Grab& grab : grabs) {
-    cookies.append(xcb_grab_key_checked(c_, 0, root_, grab.modifiers, grab.keycode,
-                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-  }
-  QList<Grab> made;
-  bool refused = false;
-  for (qsizetype i = 0; i < cookies.size(); ++i) {
-    XcbPtr<xcb_generic_error_t> error(xcb_request_check(c_, cookies[i]));
-    if (error) {
-      refused = true;
-    } else {
-      made.append(grabs[i]);
+  // which the unchecked form would drop silently. Every request goes out
+  // before the first answer is awaited.
+  QList<QList<xcb_void_cookie_t>> cookies;
+  for (const QList<Grab>& grabs : combinations) {
+    QList<xcb_void_cookie_t>& of_combination = cookies.emplace_back();
+    for (const Grab& grab : grabs) {
+      of_combination.append(xcb_grab_key_checked(c_, 0, root_, grab.modifiers, grab.keycode,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
   }
-  if (refused) {
-    UngrabAll(made);
-    xcb_flush(c_);
+  QList<bool> granted;
+  bool undone = false;
+  for (qsizetype c = 0; c < combinations.size(); ++c) {
+    QList<Grab> made;
+    bool refused = false;
+    for (qsizetype i = 0; i < cookies[c].size(); ++i) {
+      XcbPtr<xcb_generic_error_t> error(xcb_request_check(c_, cookies[c][i]));
+      if (error) {
+        refused = true;
+      } else {
+        made.append(combinations[c][i]);
+      }
+    }
+    if (refused) {
+      UngrabAll(made);
+      undone = true;
+    }
+    granted.append(!refused);
   }
+  if (undone) xcb_flush(c_);
   DrainSoon();
-  return !refused;
+  return granted;
 }
 
 void X11HotkeyService::UngrabAll(const QList<Grab>& grabs) {
   for (const Grab& grab : grabs) xcb_ungrab_key(c_, grab.keycode, root_, grab.modifiers);
 }
 
-bool X11HotkeyService::Register(int id, unsigned modifiers, int virtual_key) {
-  if (!c_ || hotkeys_.contains(id)) return false;
+bool X11HotkeyService::RefusedHere(int id, unsigned modifiers, int virtual_key) const {
+  if (!c_ || hotkeys_.contains(id)) return true;
   // X reports no error when a client grabs what it already holds, and one
   // ungrab would then free both registrations: refuse it here.
   for (const Hotkey& hotkey : std::as_const(hotkeys_)) {
-    if (hotkey.modifiers == modifiers && hotkey.virtual_key == virtual_key) return false;
+    if (hotkey.modifiers == modifiers && hotkey.virtual_key == virtual_key) return true;
   }
+  return false;
+}
+
+bool X11HotkeyService::Register(int id, unsigned modifiers, int virtual_key) {
+  if (RefusedHere(id, modifiers, virtual_key)) return false;
   const QList<Grab> grabs = GrabsFor(modifiers, virtual_key);
   if (grabs.isEmpty() || !GrabAll(grabs)) return false;
   hotkeys_.insert(id, {modifiers, virtual_key, grabs});
   return true;
+}
+
+QList<bool> X11HotkeyService::RegisterAll(const QList<Registration>& registrations) {
+  QList<bool> registered(registrations.size(), false);
+  // Those asked of the server, by their place in `registrations`. Two of
+  // them with one id or one combination: only the first is asked.
+  QList<qsizetype> asked;
+  QList<QList<Grab>> combinations;
+  for (qsizetype i = 0; i < registrations.size(); ++i) {
+    const Registration& each = registrations[i];
+    if (RefusedHere(each.id, each.modifiers, each.virtual_key)) continue;
+    bool repeated = false;
+    for (const qsizetype earlier : std::as_const(asked)) {
+      const Registration& other = registrations[earlier];
+      repeated = repeated || other.id == each.id ||
+                 (other.modifiers == each.modifiers && other.virtual_key == each.virtual_key);
+    }
+    const QList<Grab> grabs = GrabsFor(each.modifiers, each.virtual_key);
+    if (repeated || grabs.isEmpty()) continue;
+    asked.append(i);
+    combinations.append(grabs);
+  }
+  const QList<bool> granted = GrabEach(combinations);
+  for (qsizetype n = 0; n < asked.size(); ++n) {
+    if (!granted[n]) continue;
+    const Registration& each = registrations[asked[n]];
+    hotkeys_.insert(each.id, {each.modifiers, each.virtual_key, combinations[n]});
+    registered[asked[n]] = true;
+  }
+  return registered;
 }
 
 void X11HotkeyService::Unregister(int id) {

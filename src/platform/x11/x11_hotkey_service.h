@@ -30,6 +30,9 @@ class X11HotkeyService : public HotkeyService {
 
   bool Register(int id, unsigned modifiers, int virtual_key) override;
   void Unregister(int id) override;
+  // Every grab of every registration is sent before any answer is read:
+  // one round trip for all of them.
+  QList<bool> RegisterAll(const QList<Registration>& registrations) override;
 
   // For X11Keyboard.
   xcb_connection_t* connection() const { return c_; }
@@ -57,6 +60,10 @@ class X11HotkeyService : public HotkeyService {
   QList<Grab> GrabsFor(unsigned modifiers, int virtual_key) const;
   // All or nothing: when one grab is refused the ones made are undone.
   bool GrabAll(const QList<Grab>& grabs);
+  // GrabAll for several combinations at once, each all or nothing.
+  QList<bool> GrabEach(const QList<QList<Grab>>& combinations);
+  // Why Register refuses before asking the server; false when it may ask.
+  bool RefusedHere(int id, unsigned modifiers, int virtual_key) const;
   void UngrabAll(const QList<Grab>& grabs);
   void Drain();
   void Handle(const void* event);  // an xcb_generic_event_t
