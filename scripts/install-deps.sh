@@ -21,6 +21,8 @@ PACKAGES=(
   adwaita-icon-theme
   # tests (unrtf: an RTF reader that is not ours; clang: the libFuzzer targets in fuzz/)
   xvfb openbox xclip xdotool sqlite3 xauth
+  # the tray host the tray tests dock into (XEmbed)
+  trayer
   libxcb1-dev
   unrtf clang
   # the include layering check (scripts/check_layers.py)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <chrono>
 
@@ -43,6 +44,14 @@ class WindowSystem {
   // True when the window was made by this process (main window, its dialogs
   // and popups).
   virtual bool IsOwnWindow(WindowId window) const = 0;
+  // True for a taskbar, panel or dock and for the desktop itself, which are
+  // never a window the user works in (Windows: the class "Shell_TrayWnd";
+  // X11: _NET_WM_WINDOW_TYPE DOCK or DESKTOP).
+  virtual bool IsDockOrDesktop(WindowId window) const = 0;
+  // The window's outer rectangle (frame included where the window manager
+  // tells its size) in screen coordinates; empty when the window does not
+  // exist.
+  virtual QRect WindowRect(WindowId window) const = 0;
 
   // EnumWindows: all top-level windows, topmost first.
   virtual QList<WindowId> TopLevelWindows() const = 0;

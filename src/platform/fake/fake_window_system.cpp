@@ -14,6 +14,11 @@ void FakeWindowSystem::SetText(WindowId window, const QString& text) {
   }
 }
 
+void FakeWindowSystem::Remove(WindowId window) {
+  windows_.removeIf([window](const Window& each) { return each.id == window; });
+  if (foreground_ == window) foreground_ = 0;
+}
+
 const FakeWindowSystem::Window* FakeWindowSystem::Find(WindowId window) const {
   for (const Window& each : windows_) {
     if (each.id == window) return &each;
@@ -39,6 +44,16 @@ QString FakeWindowSystem::ProcessExecutable(WindowId window) const {
 bool FakeWindowSystem::IsOwnWindow(WindowId window) const {
   const Window* found = Find(window);
   return found && found->own;
+}
+
+bool FakeWindowSystem::IsDockOrDesktop(WindowId window) const {
+  const Window* found = Find(window);
+  return found && found->dock_or_desktop;
+}
+
+QRect FakeWindowSystem::WindowRect(WindowId window) const {
+  const Window* found = Find(window);
+  return found ? found->rect : QRect();
 }
 
 bool FakeWindowSystem::IsVisible(WindowId window) const {

@@ -23,18 +23,24 @@ class FakeWindowSystem : public WindowSystem {
     // Activate() leaves such a window where it is and answers false, as a
     // window manager that ignores the request.
     bool refuses_activation = false;
+    bool dock_or_desktop = false;
+    QRect rect{};
   };
 
   // Adds a window; its id is taken from `window.id` or made up when 0.
   WindowId Add(Window window);
   void set_foreground(WindowId window) { foreground_ = window; }
   void SetText(WindowId window, const QString& text);
+  // The window is gone: no call finds it any more.
+  void Remove(WindowId window);
 
   WindowId ForegroundWindow() const override { return foreground_; }
   QString WindowText(WindowId window) const override;
   QString ClassName(WindowId window) const override;
   QString ProcessExecutable(WindowId window) const override;
   bool IsOwnWindow(WindowId window) const override;
+  bool IsDockOrDesktop(WindowId window) const override;
+  QRect WindowRect(WindowId window) const override;
   QList<WindowId> TopLevelWindows() const override;
   QList<WindowId> ChildWindows(WindowId parent) const override;
   bool IsVisible(WindowId window) const override;

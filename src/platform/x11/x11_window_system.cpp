@@ -165,6 +165,36 @@ QString X11WindowSystem::ProcessExecutable(WindowId window) const {
 
 bool X11WindowSystem::IsOwnWindow(WindowId window) const { return ProcessId(window) == getpid(); }
 
+bool X11WindowSystem::IsDockOrDesktop(WindowId window) const {
+  if (!c_ || window == 0) return false;
+  const QByteArray types = Read(window, Atom("_NET_WM_WINDOW_TYPE")).value;
+  const quint32 dock = Atom("_NET_WM_WINDOW_TYPE_DOCK");
+  const quint32 desktop = Atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+  for (const WindowId type : WindowList(types)) {
+    if (type == dock || type == desktop) return true;
+  }
+  return false;
+}
+
+QRect X11WindowSystem::WindowRect(WindowId window) const {
+  if (!c_ || window == 0) return {};
+  XcbPtr<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
+  if (!geometry) return {};
+  XcbPtr<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+      c_, xcb_translate_coordinates(c_, window, root_, 0, 0), nullptr));
+  if (!origin) return {};
+  QRect rect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+  // _NET_FRAME_EXTENTS: left, right, top, bottom of the frame the window
+  // manager draws around the window.
+  const QByteArray extents = Read(window, Atom("_NET_FRAME_EXTENTS")).value;
+  if (extents.size() >= 16) {
+    const auto* side = reinterpret_cast<const uint32_t*>(extents.constData());
+    rect.adjust(-int(side[0]), -int(side[2]), int(side[1]), int(side[3]));
+  }
+  return rect;
+}
+
 QList<WindowId> X11WindowSystem::TopLevelWindows() const {
   if (!c_) return {};
   const Property stacking = Read(root_, Atom("_NET_CLIENT_LIST_STACKING"));

@@ -28,11 +28,18 @@ class X11WindowSystem : public WindowSystem {
   QString ClassName(WindowId window) const override;
   QString ProcessExecutable(WindowId window) const override;
   bool IsOwnWindow(WindowId window) const override;
+  bool IsDockOrDesktop(WindowId window) const override;
+  QRect WindowRect(WindowId window) const override;
   QList<WindowId> TopLevelWindows() const override;
   QList<WindowId> ChildWindows(WindowId parent) const override;
   bool IsVisible(WindowId window) const override;
   bool Activate(WindowId window,
                 std::chrono::milliseconds timeout = std::chrono::milliseconds(500)) override;
+
+  // The process that made `window`: 0 when unknown or the window belongs to
+  // a client on another machine. (The accessibility bus names programs by
+  // their process.)
+  qint64 ProcessId(WindowId window) const;
 
  private:
   struct Property {
@@ -44,8 +51,6 @@ class X11WindowSystem : public WindowSystem {
   Property Read(WindowId window, quint32 property) const;
   QList<WindowId> Children(WindowId window) const;  // bottom to top
   WindowId TopLevelOf(WindowId window) const;
-  // 0 when unknown or the window belongs to a client on another machine.
-  qint64 ProcessId(WindowId window) const;
   // True when an EWMH window manager runs (_NET_SUPPORTING_WM_CHECK).
   bool HasWindowManager() const;
   // The window is the foreground window and the input focus is on it or on
