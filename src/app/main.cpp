@@ -162,6 +162,6 @@ int main(int argc, char** argv) {
   }
   QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(), &QWidget::close);
 
-  window->show();
+  window->ShowAtStart();
   return app.exec();
 }

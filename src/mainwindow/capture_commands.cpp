@@ -75,7 +75,6 @@ void CaptureCommands::Stop() {
 void CaptureCommands::mnuCapOnClick() {
   if (!s_.session.store) return;
   SetCaptureSwitch(s_.capture_state, *s_.session.store, !s_.capture_state.capture_on);
-  // (the tray menu's "popCapOn" shows the same switch: with the tray)
   s_.commands.SetChecked(Command::mnuCapOn, s_.capture_state.capture_on);
 }
 

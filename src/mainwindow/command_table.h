@@ -74,6 +74,16 @@
   X(ReconnecttoClipboardChain1, "&Reconnect to Clipboard Chain", "", "|Re-establish link in Clipboard Chain", kEnabled, kPlain, nullptr, kWindow) \
   X(ReconnectSeparator1, "", "", "", kEnabled, kPlain, nullptr, kSeparator) \
   X(About1, "&About Scrapwell", "", "|Display About box", kEnabled, kPlain, "help-about", kWindow) \
+  X(ShowScrapwell1, "Hide Scrapwell", "", "", kEnabled, kPlain, nullptr, kWindow) \
+  X(popCapOn, "Capture On", "", "", kEnabled, kChecked, nullptr, kWindow) \
+  X(popFlashPaste, "FlashPaste On", "", "", kEnabled, kUnchecked, nullptr, kWindow) \
+  X(Options1, "Options ...", "", "", kEnabled, kPlain, "preferences-system", kWindow) \
+  X(mnuDefCat, "Set Default Category", "", "", kDisabled, kPlain, nullptr, kWindow) \
+  X(CaptureScreen1, "Capture Screen", "", "", kEnabled, kPlain, "camera-photo", kWindow) \
+  X(CaptureScreenArea1, "Capture Screen Area", "", "", kEnabled, kPlain, nullptr, kWindow) \
+  X(ExitScrapwell1, "Exit Scrapwell", "", "", kEnabled, kPlain, "application-exit", kWindow) \
+  X(MoveClip1, "Move Last Clip ...", "", "", kDisabled, kPlain, nullptr, kWindow) \
+  X(RecentClips1, "Copy Clip ...", "", "", kEnabled, kPlain, "edit-copy", kWindow) \
   X(tbNew, "New Entry", "", "New Entry|Creates a new manual entry", kEnabled, kPlain, "document-new", kWindow) \
   X(tbSaveAs, "Save As", "", "Save As|Save selected clip to file", kEnabled, kPlain, "document-save-as", kWindow) \
   X(tbPrint, "Print", "", "Print|Print current clip", kEnabled, kPlain, "document-print", kWindow) \

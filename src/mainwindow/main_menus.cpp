@@ -217,6 +217,24 @@ QMenu* BuildCategoryPopup(QMainWindow& window, const CommandSet& commands) {
                     commands);
 }
 
+QMenu* BuildTrayPopup(QMainWindow& window, const CommandSet& commands) {
+  return BuildPopup(window, "pop1",
+                    {{C::ShowScrapwell1},
+                     {C::popCapOn},
+                     {C::popFlashPaste},
+                     {C::Options1},
+                     {C::mnuDefCat},
+                     kSep,
+                     {C::CaptureScreen1},
+                     {C::CaptureScreenArea1},
+                     kSep,
+                     {C::ExitScrapwell1},
+                     kSep,
+                     {C::MoveClip1},
+                     {C::RecentClips1}},
+                    commands);
+}
+
 QMenu* BuildClipListPopup(QMainWindow& window, const CommandSet& commands) {
   return BuildPopup(window, "DetPop",
                     {{C::popCopyClip},

@@ -17,5 +17,7 @@ QToolBar* BuildMainToolBar(QMainWindow& window, const CommandSet& commands);
 QMenu* BuildCategoryPopup(QMainWindow& window, const CommandSet& commands);
 QMenu* BuildClipListPopup(QMainWindow& window, const CommandSet& commands);
 QMenu* BuildViewerPopup(QMainWindow& window, const CommandSet& commands);
+// The tray icon's menu.
+QMenu* BuildTrayPopup(QMainWindow& window, const CommandSet& commands);
 
 }  // namespace scrapwell

@@ -19,8 +19,6 @@ struct MainState {
   bool flash_paste = false;
   // "Rules Enabled": while off, no rule is tried on a new clip. Not stored.
   bool rules_enabled = true;
-  // Window that FlashPaste pastes into.
-  quint64 flash_paste_target = 0;
   bool clip_dragging = false;
   // Row of the clip list whose clip the viewer shows; -1 makes the next row
   // click show its clip anew.

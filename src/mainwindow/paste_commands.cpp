@@ -1,9 +1,18 @@
 #include "mainwindow/paste_commands.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
 #include "clips/clip_session.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
 #include "mainwindow/commands.h"
+#include "mainwindow/main_state.h"
+#include "mainwindow/shared_images.h"
+#include "paste/flash_paste_tracker.h"
+#include "paste/paste_picker.h"
 #include "paste/clip_clipboard.h"
 #include "paste/hotkey_dispatcher.h"
 #include "paste/hotkey_registry.h"
@@ -21,6 +30,9 @@ PasteCommands::PasteCommands(PasteCommandsServices services, QObject* parent)
           Guarded([this](qint64 clip_id) { CopyClip(clip_id); }));
   connect(&s_.clip_list, &ClipList::HotkeysChanged, this,
           Guarded([this] { RegisterClipHotkeys(); }));
+  // Connected before the capture's own tick handler, so FlashPaste looks
+  // first.
+  connect(&s_.timer, &QTimer::timeout, this, Guarded([this] { TrackFlashPasteTarget(); }));
 }
 
 PasteCommands::~PasteCommands() { Stop(); }
@@ -33,9 +45,25 @@ void PasteCommands::Start(const PastePlatform* platform) {
   registry_ = std::make_unique<HotkeyRegistry>(*platform->hotkeys);
   paste_ = std::make_unique<PasteServices>(PasteServices{
       s_.session, s_.capture_state, *platform->clipboard, *platform->keyboard,
-      *platform->windows, *registry_, s_.main_window,
-      // (the FlashPaste target: with FlashPaste tracking)
-      [] { return WindowId(0); }, s_.status});
+      *platform->windows, *registry_, s_.main_window, [this] { return FlashPasteTarget(); },
+      s_.status});
+  flash_paste_ = std::make_unique<FlashPasteTracker>(*platform->windows, s_.main_window);
+  PastePickerServices picker{*paste_, platform->caret};
+  picker.pointer_position = [] { return QCursor::pos(); };
+  picker.work_area = [](QPoint at) {
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+  };
+  picker.hide_main_window = s_.hide_main_window;
+  picker.paste_in_own_window = s_.paste_in_own_window;
+  picker.row_icon = [](const RecentClip& clip) {
+    ClipRow row;
+    row.type = clip.type;
+    row.url = clip.url;
+    return SharedImage(ClipRowIcon(row));
+  };
+  picker_ = std::make_unique<PastePicker>(std::move(picker));
   ClipList& list = s_.clip_list;
   ClipCycling cycling{[&list] { return list.SelectedRow(); },
                       [&list] { return list.model().rowCount(); },
@@ -44,8 +72,9 @@ void PasteCommands::Start(const PastePlatform* platform) {
   dispatcher_ = new HotkeyDispatcher(*paste_, *platform->hotkeys, std::move(cycling), this);
   connect(dispatcher_, &HotkeyDispatcher::ShowMainWindowRequested, this,
           &PasteCommands::ShowMainWindowRequested);
+  // Queued: the popup's own event loop runs outside the hotkey's handling.
   connect(dispatcher_, &HotkeyDispatcher::PastePickerRequested, this,
-          &PasteCommands::PastePickerRequested);
+          Guarded([this] { RunPastePicker(); }), Qt::QueuedConnection);
   registry_->RegisterPastePicker(*s_.session.store);
   registry_->RegisterNextPreviousAndOpen(*s_.session.store);
   RegisterClipHotkeys();
@@ -55,6 +84,8 @@ void PasteCommands::Stop() {
   if (!started()) return;
   delete dispatcher_;
   dispatcher_ = nullptr;
+  picker_.reset();
+  flash_paste_.reset();
   paste_.reset();
   registry_.reset();  // frees every hotkey it holds
 }
@@ -78,6 +109,22 @@ void PasteCommands::CopyClip(qint64 clip_id) {
 
 void PasteCommands::PasteIntoWindow(const QString& title) {
   if (started()) scrapwell::PasteIntoWindow(*paste_, title);
+}
+
+void PasteCommands::RunPastePicker() {
+  if (started()) picker_->Run();
+}
+
+void PasteCommands::TrackFlashPasteTarget() {
+  if (!started()) return;
+  const bool on = s_.session.settings.flash_paste;
+  if (flash_paste_->Tick(on) == FlashPasteTracker::TickResult::kTargetChanged) {
+    emit FlashPasteTargetChanged(flash_paste_->StatusText());
+  }
+}
+
+WindowId PasteCommands::FlashPasteTarget() const {
+  return flash_paste_ ? flash_paste_->LiveTarget() : 0;
 }
 
 }  // namespace scrapwell

@@ -5,12 +5,17 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
+
 #include "platform/window_id.h"
 
 namespace scrapwell {
 
+class CaretLocator;
 class ClipList;
 class Clipboard;
+class FlashPasteTracker;
+class PastePicker;
 class CommandSet;
 class HotkeyDispatcher;
 class HotkeyRegistry;
@@ -28,6 +33,9 @@ struct PastePlatform {
   Keyboard* keyboard = nullptr;
   WindowSystem* windows = nullptr;
   Clipboard* clipboard = nullptr;
+  // Where the caret of the program in front is; may be null (the picker
+  // then opens at the pointer or the window).
+  CaretLocator* caret = nullptr;
 };
 
 // What the window's paste commands work with; everything outlives them.
@@ -40,11 +48,19 @@ struct PasteCommandsServices {
   std::function<WindowId()> main_window;
   // A message in the status bar.
   std::function<void(const QString&)> status;
+  // The main window's twice-a-second timer: FlashPaste looks at the window
+  // in front at each tick.
+  QTimer& timer;
+  // Hides the main window (to the tray when there is one).
+  std::function<void()> hide_main_window;
+  // Gives Ctrl+V to the program's own window in front.
+  std::function<void()> paste_in_own_window;
 };
 
 // Clips back into other programs as the main window runs it: the hotkeys of
 // the settings and of the clips (registered at start, freed at close), what
-// each press does, the list's "Copy Clip", and a rule's paste into a window.
+// each press does, the picker, FlashPaste's target window, the list's "Copy
+// Clip", and a rule's paste into a window.
 class PasteCommands : public QObject {
   Q_OBJECT
 
@@ -65,10 +81,17 @@ class PasteCommands : public QObject {
   void CopyClip(qint64 clip_id);
   // Pastes the clipboard into the window titled `title`.
   void PasteIntoWindow(const QString& title);
+  // The picker hotkey's action.
+  void RunPastePicker();
+  // FlashPaste's look at the window in front, at each timer tick.
+  void TrackFlashPasteTarget();
+  // The window FlashPaste pastes into while it is still there; 0 if none.
+  WindowId FlashPasteTarget() const;
 
  signals:
   void ShowMainWindowRequested();
-  void PastePickerRequested();
+  // The status bar's FlashPaste panel: the new target's title.
+  void FlashPasteTargetChanged(const QString& status);
 
  private:
   bool started() const { return registry_ != nullptr; }
@@ -77,6 +100,8 @@ class PasteCommands : public QObject {
   std::unique_ptr<HotkeyRegistry> registry_;
   std::unique_ptr<PasteServices> paste_;
   HotkeyDispatcher* dispatcher_ = nullptr;
+  std::unique_ptr<FlashPasteTracker> flash_paste_;
+  std::unique_ptr<PastePicker> picker_;
 };
 
 }  // namespace scrapwell

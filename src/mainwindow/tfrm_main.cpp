@@ -40,6 +40,8 @@
 #include "mainwindow/text_tools.h"
 #include "mainwindow/theme_icon.h"
 #include "mainwindow/tool_switches.h"
+#include "mainwindow/tray.h"
+#include "mainwindow/focus_paste.h"
 #include "mainwindow/window_layout.h"
 #include "platform/shell.h"
 #include "store/clip_records.h"
@@ -87,6 +89,7 @@ TfrmMain::TfrmMain(ClipSession& session, QWidget* parent) : QMainWindow(parent),
   CatPop = BuildCategoryPopup(*this, *commands_);
   DetPop = BuildClipListPopup(*this, *commands_);
   ViewerPop = BuildViewerPopup(*this, *commands_);
+  pop1 = BuildTrayPopup(*this, *commands_);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
@@ -101,6 +104,7 @@ TfrmMain::TfrmMain(ClipSession& session, QWidget* parent) : QMainWindow(parent),
 // The parts go before the widgets they work on (live spelling, for one,
 // still reads the editor's document as it goes).
 TfrmMain::~TfrmMain() {
+  delete tray_;
   delete tool_switches_;
   delete capture_commands_;
   delete spelling_;
@@ -183,13 +187,17 @@ void TfrmMain::BuildParts() {
       {session_, capture_state_, *commands_, *Timer1, main_window,
        [this](const QString& title) { paste_commands_->PasteIntoWindow(title); }},
       this);
-  paste_commands_ = new PasteCommands({session_, capture_state_, *commands_, *clip_list_,
-                                       main_window, [this](const QString& text) {
-                                         SetStatusPanelText(0, text);
-                                       }},
-                                      this);
+  paste_commands_ = new PasteCommands(
+      {session_, capture_state_, *commands_, *clip_list_, main_window,
+       [this](const QString& text) { SetStatusPanelText(0, text); }, *Timer1,
+       [this] { tray_->HideToTray(); }, [] { PasteIntoFocusWidget(); }},
+      this);
   tool_switches_ = new ToolSwitches(
       {session_, state_, *commands_, [this](int panel) { return StatusPanelText(panel); }}, this);
+  tray_ = new Tray({session_, state_, *commands_, *this, *pop1,
+                    [this](qint64 clip_id) { paste_commands_->CopyClip(clip_id); },
+                    [this] { BringToFront(); }},
+                   this);
 }
 
 void TfrmMain::ConnectParts() {
@@ -217,6 +225,8 @@ void TfrmMain::ConnectParts() {
           [this](const QString& text) { SetStatusPanelText(0, text); });
   connect(paste_commands_, &PasteCommands::ShowMainWindowRequested, this,
           &TfrmMain::OnActivateMessage);
+  connect(paste_commands_, &PasteCommands::FlashPasteTargetChanged, this,
+          [this](const QString& text) { SetStatusPanelText(1, text); });
   connect(capture_commands_, &CaptureCommands::ChangeHandled, this, [this] {
     // Closed from the event loop, once the capture has unwound.
     if (close_after_capture_) QTimer::singleShot(0, this, [this] { close(); });
@@ -279,8 +289,8 @@ void TfrmMain::StartWithStore() {
   // The payload connection opens itself at its first statement.
   LoadSettings();
   // A Qt window is not mapped before show(), so it need not be parked off
-  // screen while the layout is applied.
-  // (tray icon hidden until the first activation: with the tray)
+  // screen while the layout is applied. The tray icon appears at the first
+  // activation.
   capture_state_.self_write = false;
   if (session_.settings.StartMin != "1") {
     ApplyWindowLayout();
@@ -365,11 +375,10 @@ void TfrmMain::EnableEmptyTrash(bool enabled) {
 void TfrmMain::FormActivate() {
   if (!state_.first_activation || closed_) return;
   if (session_.settings.StartMin == "1") {
-    // (hide to the tray first: with the tray; until then the window stays up)
     ApplyWindowLayout();
     viewer_->RePosition();
   }
-  // (tray icon shown: with the tray)
+  tray_->ShowIcon();
   state_.first_activation = false;
   clip_list_->lstDetailsClick();
 }
@@ -406,13 +415,27 @@ void TfrmMain::FormClose() {
 
 void TfrmMain::OnActivateMessage() {
   if (!message_handler_installed_ || closed_) return;
+  tray_->ShowFromTray();
+}
+
+void TfrmMain::BringToFront() {
   // Back to the size it had before it was minimised, maximised included.
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
-  setVisible(true);
   raise();
   activateWindow();
-  state_.hidden = false;
+}
+
+void TfrmMain::ShowAtStart() {
+  if (closed_) return;
+  if (session_.settings.StartMin != "1" || !session_.store) {
+    show();
+    return;
+  }
+  // What the first activation would finish; the window is shown (and its
+  // clips listed) when the user asks for it.
+  FormActivate();
+  tray_->HideToTray();
 }
 
 void TfrmMain::mnuExitClick() { close(); }
@@ -484,7 +507,14 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     close_after_capture_ = true;
     return;
   }
-  // Until the tray exists, the close button ends the program like "Exit".
+  // With "CloseButton" on, the close button (the only close the window
+  // manager sends) hides the window; "Exit", the session's end and a
+  // termination signal close it from the program and always end it.
+  if (!closed_ && event->spontaneous() && session_.settings.CloseButton == "1") {
+    event->ignore();
+    RunGuarded([this] { tray_->HideToTray(); });
+    return;
+  }
   event->accept();
   if (closed_) return;
   closed_ = true;
@@ -499,6 +529,18 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   FormClose();
   emit Closed();
   if (failure) RunGuarded([&] { std::rethrow_exception(failure); });
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Minimising hides the window to the tray; where there is no tray it
+  // stays minimised. Hidden from the event loop, after the change is done.
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && !closed_ &&
+      tray_->TrayAvailable()) {
+    QTimer::singleShot(0, this, [this] {
+      if (isMinimized() && !closed_) tray_->HideToTray();
+    });
+  }
 }
 
 // A new clip of the category on screen goes on top of the clip list.

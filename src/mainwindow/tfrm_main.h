@@ -37,6 +37,7 @@ class StatusPanels;
 class StoreStart;
 class TextTools;
 class ToolSwitches;
+class Tray;
 struct CaptureOutcome;
 struct CapturePlatform;
 struct ClipSession;
@@ -98,6 +99,9 @@ class TfrmMain : public QMainWindow {
 
   // A second start asked this instance to come to the front.
   void OnActivateMessage();
+  // Shows the window at the end of start-up, or with "StartMin" keeps it
+  // in the tray (minimised when there is no tray) without ever showing it.
+  void ShowAtStart();
 
   // Id of the category selected in the tree (0 for the display root or none).
   qint64 CurrentCategoryId() const;
@@ -128,6 +132,8 @@ class TfrmMain : public QMainWindow {
   ClipSpelling& spelling() { return *spelling_; }
   CaptureCommands& capture_commands() { return *capture_commands_; }
   ToolSwitches& tool_switches() { return *tool_switches_; }
+  Tray& tray() { return *tray_; }
+  PasteCommands& paste_commands() { return *paste_commands_; }
   MainState& state() { return state_; }
   CaptureState& capture_state() { return capture_state_; }
   ClipSession& session() { return session_; }
@@ -156,6 +162,7 @@ class TfrmMain : public QMainWindow {
   QMenu* CatPop = nullptr;
   QMenu* DetPop = nullptr;
   QMenu* ViewerPop = nullptr;
+  QMenu* pop1 = nullptr;
   QTimer* Timer1 = nullptr;
 
  signals:
@@ -166,6 +173,7 @@ class TfrmMain : public QMainWindow {
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // The start-up steps that need the store, run once it is open.
@@ -177,6 +185,8 @@ class TfrmMain : public QMainWindow {
   void ApplySettingsToControls();
   void SetSplashProgress(int percent);
   void ShowCapturedClip(const CaptureOutcome& outcome);
+  // Restored, shown, raised and given the focus.
+  void BringToFront();
 
   ClipSession& session_;
   MainState state_;
@@ -198,6 +208,7 @@ class TfrmMain : public QMainWindow {
   CaptureCommands* capture_commands_ = nullptr;
   PasteCommands* paste_commands_ = nullptr;
   ToolSwitches* tool_switches_ = nullptr;
+  Tray* tray_ = nullptr;
   StoreStart* store_start_ = nullptr;
   const CapturePlatform* capture_platform_ = nullptr;
   const PastePlatform* paste_platform_ = nullptr;

@@ -43,7 +43,6 @@ void ToolSwitches::mnuFlashPasteClick() {
 }
 
 void ToolSwitches::ShowFlashPaste(bool on) {
-  // (the tray menu's "FlashPaste On" shows the same switch: with the tray)
   s_.commands.SetChecked(Command::mnuFlashPaste, on);
   emit StatusText(kFlashPastePanel, on ? "FlashPaste On" : "FlashPaste Off");
 }

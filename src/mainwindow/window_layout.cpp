@@ -1,10 +1,13 @@
 #include "mainwindow/window_layout.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QMainWindow>
 #include <QSplitter>
 #include <QTreeView>
 
+#include "paste/popup_placement.h"
 #include "store/clip_store.h"
 
 namespace scrapwell {
@@ -17,6 +20,11 @@ constexpr int kHSplitHandle = 3;
 // its panel.
 constexpr int kDefaultViewerTop = 190;
 constexpr int kDefaultTreeWidth = 105;
+// How much of the window's top strip must show on a screen for the user to
+// take hold of it.
+constexpr int kTitleStripHeight = 20;
+constexpr int kReachableWidth = 40;
+constexpr int kReachableHeight = 10;
 
 int LayoutSetting(const ClipStore& store, const QString& name, int default_value) {
   bool ok = false;
@@ -36,6 +44,8 @@ void ApplyWindowLayout(const WindowLayoutControls& controls, const ClipStore& st
     window.move(LayoutSetting(store, "Left", window.x()), LayoutSetting(store, "Top", window.y()));
   }
 
+  MoveOntoAScreen(window);
+
   const int list_height = LayoutSetting(store, "HSplit", kDefaultViewerTop - kHSplitHandle);
   const int tree_width = LayoutSetting(store, "VSplit", kDefaultTreeWidth);
   // The splitters hand the rest of their space to the viewer and the clip
@@ -47,6 +57,29 @@ void ApplyWindowLayout(const WindowLayoutControls& controls, const ClipStore& st
     controls.clip_list.header()->resizeSection(
         column, LayoutSetting(store, QString("Col%1").arg(column), kDefaultColumnWidths[column]));
   }
+}
+
+QPoint PositionOnAScreen(const QRect& window, const QList<QRect>& screen_areas) {
+  const QRect title_strip(window.topLeft(), QSize(window.width(), kTitleStripHeight));
+  for (const QRect& area : screen_areas) {
+    const QRect shown = area.intersected(title_strip);
+    if (shown.width() >= kReachableWidth && shown.height() >= kReachableHeight) {
+      return window.topLeft();
+    }
+  }
+  if (screen_areas.isEmpty()) return window.topLeft();
+  return KeptInside(window.topLeft(), window.size(), screen_areas.front());
+}
+
+void MoveOntoAScreen(QWidget& window) {
+  QList<QRect> areas;
+  if (QScreen* primary = QGuiApplication::primaryScreen()) areas.append(primary->availableGeometry());
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen != QGuiApplication::primaryScreen()) areas.append(screen->availableGeometry());
+  }
+  const QRect frame = window.frameGeometry();
+  const QPoint place = PositionOnAScreen(frame, areas);
+  if (place != frame.topLeft()) window.move(place);
 }
 
 void SaveWindowLayout(const WindowLayoutControls& controls, ClipStore& store) {

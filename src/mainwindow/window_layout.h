@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
 class QMainWindow;
 class QWidget;
 class QSplitter;
@@ -23,6 +27,14 @@ struct WindowLayoutControls {
 // stored values missing or not numbers give the defaults.
 void ApplyWindowLayout(const WindowLayoutControls& controls, const ClipStore& store);
 void SaveWindowLayout(const WindowLayoutControls& controls, ClipStore& store);
+
+// Where a window at `window` goes so that the user can reach it: where it
+// is when its title area lies on one of `screen_areas` (the parts of the
+// screens that panels leave free), else inside the first of them (a screen
+// unplugged since its position was saved, a smaller resolution).
+QPoint PositionOnAScreen(const QRect& window, const QList<QRect>& screen_areas);
+// Moves the window there, over the screens there are now.
+void MoveOntoAScreen(QWidget& window);
 
 // The full-pane view gives the whole window to the viewer: the category tree
 // and the clip list are hidden, and get their sizes back when it ends.

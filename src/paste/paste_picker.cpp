@@ -1,0 +1,90 @@
+#include "paste/paste_picker.h"
+
+#include "clips/clip_session.h"
+#include "paste/clip_clipboard.h"
+#include "paste/hotkey_registry.h"
+#include "paste/key_strings.h"
+#include "paste/popup_placement.h"
+#include "paste/tfrm_ctrlv.h"
+#include "platform/caret_locator.h"
+#include "platform/window_system.h"
+#include "store/clip_store.h"
+
+namespace scrapwell {
+
+PastePicker::PastePicker(PastePickerServices services) : s_(std::move(services)) {}
+
+void PastePicker::Run() {
+  const PasteServices& paste = s_.paste;
+  ClipStore* store = paste.session.store.get();
+  if (open_ || !store) return;
+  const WindowId front = paste.windows.ForegroundWindow();
+  const WindowId main_window = paste.main_window ? paste.main_window() : 0;
+  // The hotkey holds the keys (often Ctrl+V itself) even inside this
+  // program; its own windows get them as if nothing held them.
+  if (front != 0 && (front == main_window || paste.windows.IsOwnWindow(front))) {
+    if (s_.paste_in_own_window) s_.paste_in_own_window();
+    return;
+  }
+
+  // While the popup is open its keys are the list's, never the hotkey's.
+  paste.hotkeys.UnregisterPastePicker();
+  struct RegisterAgain {
+    const PasteServices& paste;
+    ~RegisterAgain() {
+      if (ClipStore* store = paste.session.store.get()) paste.hotkeys.RegisterPastePicker(*store);
+    }
+  } register_again{paste};
+
+  const Settings& settings = paste.session.settings;
+  std::optional<qint64> left_out;
+  if (settings.ShowTrash != "1") left_out = paste.session.categories.trash_cat_id.toLongLong();
+  const std::vector<RecentClip> clips = ReadRecentClips(*store, settings.NumClips, left_out);
+  if (clips.empty()) return;
+  PickAndPaste(clips, front);
+}
+
+void PastePicker::PickAndPaste(const std::vector<RecentClip>& clips, WindowId typed_in) {
+  const PasteServices& paste = s_.paste;
+  TfrmCTRLV popup;
+  popup.SetClips(clips, s_.row_icon);
+  if (s_.preview) popup.set_preview(s_.preview);
+
+  // Asked before the popup takes the focus: the caret is where the focused
+  // text of that program is.
+  std::optional<QRect> caret;
+  if (s_.caret && typed_in != 0) caret = s_.caret->CaretRect(typed_in, kCaretBudget);
+  const QPoint pointer = s_.pointer_position ? s_.pointer_position() : QPoint();
+  const QPoint anchor = PickerAnchor(caret, pointer, paste.windows.WindowRect(typed_in));
+  const QRect work_area = s_.work_area ? s_.work_area(anchor) : QRect();
+  popup.move(KeptInside(anchor, popup.size(), work_area));
+
+  if (s_.hide_main_window) s_.hide_main_window();
+  open_ = true;
+  struct Closed {
+    bool& open;
+    ~Closed() { open = false; }
+  } closed{open_};
+  if (s_.on_popup) s_.on_popup(popup);
+  const bool accepted = popup.exec() == QDialog::Accepted;
+  const qint64 clip_id = accepted ? popup.SelectedClipId() : 0;
+  if (clip_id == 0) return;
+
+  const PutClipResult put = PutClipOnClipboard(paste, clip_id);
+  if (!put.put()) {
+    // Never paste what is not the clip chosen.
+    if (paste.status) paste.status("The clip chosen could not be put on the clipboard: nothing was pasted.");
+    return;
+  }
+  // With FlashPaste on and its window still there, the clip went there.
+  const bool flash_pasted = paste.session.settings.flash_paste && paste.flash_paste_target &&
+                            paste.flash_paste_target() != 0;
+  if (flash_pasted) return;
+  if (typed_in == 0 || !PasteInto(paste, typed_in, kPasteKeys)) {
+    if (paste.status) {
+      paste.status("The window to paste into did not come to the front: the clip is on the clipboard.");
+    }
+  }
+}
+
+}  // namespace scrapwell

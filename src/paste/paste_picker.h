@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QIcon>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <chrono>
+#include <functional>
+
+#include "paste/paste_services.h"
+#include "store/recent_clips.h"
+
+namespace scrapwell {
+
+class CaretLocator;
+class TfrmCTRLV;
+
+// What the picker works with besides the paste services; everything
+// outlives it.
+struct PastePickerServices {
+  const PasteServices& paste;
+  // Asks the program in front where its caret is; null: never asked.
+  CaretLocator* caret = nullptr;
+  std::function<QPoint()> pointer_position{};
+  // The area that panels leave free on the screen at a point.
+  std::function<QRect(QPoint)> work_area{};
+  // Hides the main window (to the tray when there is one).
+  std::function<void()> hide_main_window{};
+  // Gives Ctrl+V to the program's own window in front, as the keys would
+  // have done without the hotkey.
+  std::function<void()> paste_in_own_window{};
+  std::function<QIcon(const RecentClip&)> row_icon{};
+  // The text "Item Preview" shows for a clip; empty: no preview offered.
+  std::function<QString(qint64 clip_id)> preview{};
+  // Called with the popup once it is placed, before it is shown; tests
+  // drive it from here.
+  std::function<void(TfrmCTRLV&)> on_popup{};
+};
+
+// The picker hotkey's action: a popup of the newest clips where the user is
+// typing; the clip chosen is pasted into the window that was in front. With
+// one of the program's own windows in front the hotkey is an ordinary
+// Ctrl+V there.
+class PastePicker {
+ public:
+  explicit PastePicker(PastePickerServices services);
+
+  void Run();
+  bool open() const { return open_; }
+
+  // How long the program in front may take to tell where its caret is.
+  static constexpr std::chrono::milliseconds kCaretBudget{150};
+
+ private:
+  void PickAndPaste(const std::vector<RecentClip>& clips, WindowId typed_in);
+
+  PastePickerServices s_;
+  bool open_ = false;
+};
+
+}  // namespace scrapwell
