@@ -47,7 +47,11 @@ class Tray : public QObject {
 
   // Shows the icon; from the first activation on it stays.
   void ShowIcon();
+  // The icon is shown and a tray holds it.
   bool TrayAvailable() const;
+  void set_tray_available(std::function<bool()> available) {
+    s_.tray_available = std::move(available);
+  }
 
   // "&Hide Scrapwell": nothing when hidden already.
   void HideToTray();

@@ -3,6 +3,7 @@
 // automatic expansion and activation from a second start.
 #include <QAction>
 #include <QApplication>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <functional>
 
@@ -10,6 +11,7 @@
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/clip_viewer.h"
 #include "mainwindow/main_state.h"
+#include "mainwindow/tray.h"
 #include "richtext/text_payload.h"
 #include "support/actions.h"
 
@@ -67,6 +69,40 @@ TEST_F(MainWindowTest, FlashPasteIsStoredAtOnceAndShownInTheSecondPanel) {
   flash_paste.trigger();
   EXPECT_EQ(store().GetSetting("FlashPaste"), "0");
   EXPECT_EQ(window_.StatusPanelText(1), "Loading category, please wait ... ");
+
+  // The tray menu's item is the same switch.
+  ActionNamed(window_, "popFlashPaste")->trigger();
+  EXPECT_TRUE(flash_paste.isChecked());
+  EXPECT_TRUE(ActionNamed(window_, "popFlashPaste")->isChecked());
+  EXPECT_EQ(store().GetSetting("FlashPaste"), "1");
+}
+
+TEST_F(MainWindowTest, StartingInTheTrayShowsNothingUntilTheIconIsClicked) {
+  window_.settings().StartMin = "1";
+  window_.tray().set_tray_available([] { return true; });
+  window_.ShowAtStart();
+  QApplication::processEvents();
+  EXPECT_FALSE(window_.isVisible());
+  EXPECT_TRUE(window_.state().hidden);
+  EXPECT_TRUE(window_.tray().TrayIcon1->isVisible());
+  EXPECT_FALSE(window_.state().first_activation);
+
+  // A click on the icon shows it, with its clips.
+  const qint64 clip = AddClip(default_id_, "waiting");
+  emit window_.tray().TrayIcon1->activated(QSystemTrayIcon::Trigger);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  EXPECT_FALSE(window_.state().hidden);
+  EXPECT_EQ(window_.SelectedClipId(), clip);
+}
+
+TEST_F(MainWindowTest, StartingInTheTrayWithoutATrayLeavesTheWindowMinimised) {
+  window_.settings().StartMin = "1";
+  window_.tray().set_tray_available([] { return false; });
+  window_.ShowAtStart();
+  QApplication::processEvents();
+  EXPECT_TRUE(window_.isVisible());
+  EXPECT_TRUE(window_.isMinimized());
+  EXPECT_FALSE(window_.state().hidden);
 }
 
 TEST_F(MainWindowTest, RulesSwitchLastsForTheRunOnly) {
