@@ -23,6 +23,9 @@ PACKAGES=(
   xvfb openbox xclip xdotool sqlite3 xauth
   # the tray host the tray tests dock into (XEmbed)
   trayer
+  # a session bus of the caret test's own, which starts the accessibility
+  # bus and registry (AT-SPI) that the caret of other programs is asked on
+  dbus-daemon at-spi2-core
   libxcb1-dev
   unrtf clang
   # the include layering check (scripts/check_layers.py)

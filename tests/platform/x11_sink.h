@@ -31,11 +31,18 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeout_ms = 5
 
 class SinkWindow {
  public:
-  explicit SinkWindow(const QString& title) {
+  // `environment`: the tool's environment (accessibility switched on, say);
+  // `options`: more of the tool's options (--rich-text).
+  explicit SinkWindow(
+      const QString& title,
+      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+      const QStringList& options = {}) {
     process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(SINK_WINDOW_TOOL,
-                   {"--title", title, "--output", dir_.filePath("text"), "--timeout", "120"});
+    process_.setProcessEnvironment(environment);
+    process_.start(SINK_WINDOW_TOOL, QStringList{"--title", title, "--output",
+                                                 dir_.filePath("text"), "--timeout", "120"} +
+                                         options);
     WaitUntil([&] {
       if (process_.state() == QProcess::NotRunning) return true;
       output_ += process_.readAllStandardOutput();
@@ -52,6 +59,7 @@ class SinkWindow {
 
   // The top-level window; 0 when the tool did not come up.
   WindowId id() const { return id_; }
+  qint64 process_id() const { return process_.processId(); }
   QString Text() const {
     QFile file(dir_.filePath("text"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/x11/x11_window_system.h"
 #include "platform/x11_desktop.h"
@@ -93,6 +95,15 @@ TEST_F(X11WindowSystemTest, VanishedWindowGivesEmptyAnswers) {
   EXPECT_EQ(windows_.ProcessExecutable(nothing), "");
   EXPECT_FALSE(windows_.IsOwnWindow(nothing));
   EXPECT_TRUE(windows_.ChildWindows(nothing).isEmpty());
+}
+
+std::string Text(const QRect& rect) {
+  return QString("%1,%2 %3x%4")
+      .arg(rect.x())
+      .arg(rect.y())
+      .arg(rect.width())
+      .arg(rect.height())
+      .toStdString();
 }
 
 // Whether the server's input focus is on `window` or inside it.
@@ -181,6 +192,108 @@ TEST_F(X11ActivateTest, GivesUpOnAWindowThatNeverShowsAndKeepsAnswering) {
   EXPECT_FALSE(windows_.Activate(0x7ffffff, std::chrono::milliseconds(300)));  // no such window
 }
 
+// Windows that a client of the test's own makes and describes, as another
+// program would.
+class X11WindowDescriptionTest : public X11ActivateTest {
+ protected:
+  xcb_atom_t Atom(const char* name) {
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : XCB_NONE;
+  }
+
+  // An unmapped top-level window with _NET_WM_WINDOW_TYPE `types` (none
+  // when empty).
+  xcb_window_t MakeWindow(uint16_t width, uint16_t height, const std::vector<const char*>& types) {
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    const xcb_window_t window = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, width, height, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    std::vector<xcb_atom_t> atoms;
+    for (const char* type : types) atoms.push_back(Atom(type));
+    if (!atoms.empty()) {
+      xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_WINDOW_TYPE"),
+                          XCB_ATOM_ATOM, 32, atoms.size(), atoms.data());
+    }
+    std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // sync
+    return window;
+  }
+
+  // The child of the root window that holds `window`: the window manager's
+  // frame once it has framed the window.
+  xcb_window_t TopLevel(xcb_window_t window) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    for (;;) {
+      std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+          xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr), &std::free);
+      if (!tree) return XCB_NONE;
+      if (tree->parent == root) return window;
+      window = tree->parent;
+    }
+  }
+
+  // Where `window` lies on the root window, from the top-left corner of its
+  // border to the bottom-right one.
+  QRect Outer(xcb_window_t window) {
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr), &std::free);
+    if (!geometry) return {};
+    const int border = geometry->border_width;
+    return QRect(geometry->x, geometry->y, geometry->width + 2 * border,
+                 geometry->height + 2 * border);
+  }
+};
+
+TEST_F(X11WindowDescriptionTest, DocksAndTheDesktopByTheirWindowType) {
+  const struct {
+    const char* what;
+    std::vector<const char*> types;
+    bool dock_or_desktop;
+  } cases[] = {
+      {"dock", {"_NET_WM_WINDOW_TYPE_DOCK"}, true},
+      {"desktop", {"_NET_WM_WINDOW_TYPE_DESKTOP"}, true},
+      {"dock behind a type of one desktop only",
+       {"_KDE_NET_WM_WINDOW_TYPE_OVERRIDE", "_NET_WM_WINDOW_TYPE_DOCK"},
+       true},
+      {"normal", {"_NET_WM_WINDOW_TYPE_NORMAL"}, false},
+      {"dialog", {"_NET_WM_WINDOW_TYPE_DIALOG"}, false},
+      {"no type", {}, false},
+  };
+  for (const auto& [what, types, dock_or_desktop] : cases) {
+    EXPECT_EQ(windows_.IsDockOrDesktop(MakeWindow(50, 50, types)), dock_or_desktop) << what;
+  }
+  EXPECT_FALSE(windows_.IsDockOrDesktop(0x7ffffff));  // no such window
+}
+
+TEST_F(X11WindowDescriptionTest, WindowRectIsTheFrameAroundTheClientArea) {
+  const xcb_window_t window = MakeWindow(300, 150, {"_NET_WM_WINDOW_TYPE_NORMAL"});
+  xcb_map_window(c_, window);
+  xcb_flush(c_);
+  // The window manager puts the window into a frame of its own and maps it.
+  xcb_window_t frame = XCB_NONE;
+  ASSERT_TRUE(WaitUntil([&] {
+    frame = TopLevel(window);
+    return frame != XCB_NONE && frame != window && Viewable(c_, window);
+  }));
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+      xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, window, root, 0, 0),
+                                      nullptr),
+      &std::free);
+  ASSERT_TRUE(origin);
+  const QRect client(origin->dst_x, origin->dst_y, 300, 150);
+  const QRect outer = Outer(frame);
+  ASSERT_TRUE(outer.contains(client) && outer != client) << "openbox draws a frame around it";
+
+  // The extents of the frame come a moment after the frame.
+  EXPECT_TRUE(WaitUntil([&] { return windows_.WindowRect(window) == outer; }))
+      << Text(windows_.WindowRect(window)) << " for the frame " << Text(outer)
+      << " around the client area " << Text(client);
+  EXPECT_TRUE(windows_.WindowRect(0x7ffffff).isEmpty());  // no such window
+  EXPECT_TRUE(windows_.WindowRect(0).isEmpty());
+}
+
 // Without a window manager there is no _NET_ACTIVE_WINDOW: the focus decides,
 // else the topmost window on screen.
 TEST(X11WindowSystemWithoutManagerTest, FocusThenStackingOrder) {
@@ -218,21 +331,24 @@ TEST(X11WindowSystemWithoutManagerTest, FocusThenStackingOrder) {
   xcb_connection_t* c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
   ASSERT_FALSE(xcb_connection_has_error(c));
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  auto make = [&](const char* name) {
+  auto make = [&](const char* name, uint16_t border) {
     const xcb_window_t window = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 50, 50, 0,
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 50, 50, border,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         std::strlen(name), name);
     xcb_map_window(c, window);
     return window;
   };
-  const xcb_window_t lower = make("lower");
-  const xcb_window_t upper = make("upper");
+  const xcb_window_t lower = make("lower", 2);
+  const xcb_window_t upper = make("upper", 0);
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_NONE, lower, XCB_CURRENT_TIME);
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // sync
 
   X11WindowSystem windows(display);
+  // No frame around it, only its own border.
+  EXPECT_EQ(windows.WindowRect(lower), QRect(0, 0, 54, 54));
+  EXPECT_EQ(windows.WindowRect(upper), QRect(0, 0, 50, 50));
   EXPECT_EQ(windows.ForegroundWindow(), lower);
   EXPECT_EQ(windows.WindowText(lower), "lower");
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);

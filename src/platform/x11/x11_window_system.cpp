@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
-#include <QSysInfo>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -184,7 +184,11 @@ QRect X11WindowSystem::WindowRect(WindowId window) const {
   XcbPtr<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
       c_, xcb_translate_coordinates(c_, window, root_, 0, 0), nullptr));
   if (!origin) return {};
-  QRect rect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+  // The window's own X border belongs to it on screen (the origin and the
+  // size are those of the inside).
+  const int border = geometry->border_width;
+  QRect rect(origin->dst_x - border, origin->dst_y - border, geometry->width + 2 * border,
+             geometry->height + 2 * border);
   // _NET_FRAME_EXTENTS: left, right, top, bottom of the frame the window
   // manager draws around the window.
   const QByteArray extents = Read(window, Atom("_NET_FRAME_EXTENTS")).value;
@@ -282,8 +286,8 @@ bool X11WindowSystem::Activate(WindowId window, std::chrono::milliseconds timeou
     xcb_configure_window(c_, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     // Checked, so that an error (the window went away meanwhile) is not left
     // queued on this connection, which reads no events.
-    std::free(xcb_request_check(c_, xcb_set_input_focus_checked(c_, XCB_INPUT_FOCUS_PARENT,
-                                                                window, XCB_CURRENT_TIME)));
+    std::free(xcb_request_check(
+        c_, xcb_set_input_focus_checked(c_, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
   }
 
   const auto deadline = std::chrono::steady_clock::now() + timeout;
