@@ -16,6 +16,7 @@
 #include "mainwindow/tfrm_main.h"
 #include "mainwindow/theme_icon.h"
 #include "platform/no_dde_browser_address_source.h"
+#include "platform/x11/atspi_caret_locator.h"
 #include "platform/x11/autostart_registry.h"
 #include "platform/x11/canberra_sound.h"
 #include "platform/x11/desktop_shell.h"
@@ -133,12 +134,17 @@ int main(int argc, char** argv) {
   // X server in that order.
   X11HotkeyService hotkey_service;
   X11Keyboard keyboard(hotkey_service);
+  // The picker opens at the caret of the program typed in, where that
+  // program tells it over the accessibility bus.
+  AtSpiCaretLocator caret_locator(
+      [&window_system](WindowId window) { return window_system.ProcessId(window); });
   PastePlatform paste_platform;
   if (hotkey_service.connected()) {
     paste_platform.hotkeys = &hotkey_service;
     paste_platform.keyboard = &keyboard;
     paste_platform.windows = &window_system;
     paste_platform.clipboard = &clipboard;
+    paste_platform.caret = &caret_locator;
   }
   environment.paste_platform = &paste_platform;
 

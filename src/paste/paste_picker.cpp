@@ -14,10 +14,16 @@ namespace scrapwell {
 
 PastePicker::PastePicker(PastePickerServices services) : s_(std::move(services)) {}
 
+PastePicker::~PastePicker() {
+  if (!run_->open) return;
+  run_->abandoned = true;
+  if (run_->popup) run_->popup->reject();
+}
+
 void PastePicker::Run() {
   const PasteServices& paste = s_.paste;
   ClipStore* store = paste.session.store.get();
-  if (open_ || !store) return;
+  if (run_->open || !store) return;
   const WindowId front = paste.windows.ForegroundWindow();
   const WindowId main_window = paste.main_window ? paste.main_window() : 0;
   // The hotkey holds the keys (often Ctrl+V itself) even inside this
@@ -29,19 +35,17 @@ void PastePicker::Run() {
 
   // While the popup is open its keys are the list's, never the hotkey's.
   paste.hotkeys.UnregisterPastePicker();
-  struct RegisterAgain {
-    const PasteServices& paste;
-    ~RegisterAgain() {
-      if (ClipStore* store = paste.session.store.get()) paste.hotkeys.RegisterPastePicker(*store);
-    }
-  } register_again{paste};
-
   const Settings& settings = paste.session.settings;
   std::optional<qint64> left_out;
   if (settings.ShowTrash != "1") left_out = paste.session.categories.trash_cat_id.toLongLong();
   const std::vector<RecentClip> clips = ReadRecentClips(*store, settings.NumClips, left_out);
-  if (clips.empty()) return;
-  PickAndPaste(clips, front);
+  // Held here: the picker itself may be gone when the popup closes.
+  const std::shared_ptr<RunState> run = run_;
+  if (!clips.empty()) PickAndPaste(clips, front);
+  if (run->abandoned) return;
+  if (ClipStore* open_store = paste.session.store.get()) {
+    paste.hotkeys.RegisterPastePicker(*open_store);
+  }
 }
 
 void PastePicker::PickAndPaste(const std::vector<RecentClip>& clips, WindowId typed_in) {
@@ -60,13 +64,21 @@ void PastePicker::PickAndPaste(const std::vector<RecentClip>& clips, WindowId ty
   popup.move(KeptInside(anchor, popup.size(), work_area));
 
   if (s_.hide_main_window) s_.hide_main_window();
-  open_ = true;
-  struct Closed {
-    bool& open;
-    ~Closed() { open = false; }
-  } closed{open_};
+  const std::shared_ptr<RunState> run = run_;
+  run->open = true;
+  run->popup = &popup;
+  // Activated as a pager would: the window manager gives the focus to the
+  // popup of a program that is not in front.
+  popup.set_on_shown([&popup, &windows = paste.windows] {
+    windows.Activate(popup.winId());
+  });
   if (s_.on_popup) s_.on_popup(popup);
   const bool accepted = popup.exec() == QDialog::Accepted;
+  run->open = false;
+  run->popup = nullptr;
+  // The program ended while the popup was open: nothing more to do, and
+  // nothing left to do it with.
+  if (run->abandoned) return;
   const qint64 clip_id = accepted ? popup.SelectedClipId() : 0;
   if (clip_id == 0) return;
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "paste/paste_services.h"
 #include "store/recent_clips.h"
@@ -44,9 +45,15 @@ struct PastePickerServices {
 class PastePicker {
  public:
   explicit PastePicker(PastePickerServices services);
+  // Closes an open popup. The services may go with the picker (the program
+  // ends while the popup is open): the run that opened it then returns
+  // without touching them.
+  ~PastePicker();
+  PastePicker(const PastePicker&) = delete;
+  PastePicker& operator=(const PastePicker&) = delete;
 
   void Run();
-  bool open() const { return open_; }
+  bool open() const { return run_->open; }
 
   // How long the program in front may take to tell where its caret is.
   static constexpr std::chrono::milliseconds kCaretBudget{150};
@@ -54,8 +61,16 @@ class PastePicker {
  private:
   void PickAndPaste(const std::vector<RecentClip>& clips, WindowId typed_in);
 
+  // What a run shares with the picker; it outlives the picker when the
+  // picker goes while its popup is open.
+  struct RunState {
+    bool open = false;
+    bool abandoned = false;
+    TfrmCTRLV* popup = nullptr;
+  };
+
   PastePickerServices s_;
-  bool open_ = false;
+  std::shared_ptr<RunState> run_ = std::make_shared<RunState>();
 };
 
 }  // namespace scrapwell

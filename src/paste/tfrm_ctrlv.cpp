@@ -1,10 +1,12 @@
 #include "paste/tfrm_ctrlv.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QSizeGrip>
+#include <QTimer>
 #include <QToolTip>
 
 namespace scrapwell {
@@ -14,7 +16,8 @@ constexpr QSize kInitialSize(263, 119);
 
 }  // namespace
 
-TfrmCTRLV::TfrmCTRLV(QWidget* parent) : QDialog(parent, Qt::Popup) {
+TfrmCTRLV::TfrmCTRLV(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName("frmCTRLV");
   setWindowTitle("PastePicker");
   auto* layout = new QGridLayout(this);
@@ -73,6 +76,26 @@ void TfrmCTRLV::set_preview(std::function<QString(qint64)> preview) {
 void TfrmCTRLV::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   LstClips2->setFocus();
+  was_active_ = false;
+  closing_ = false;
+  if (on_shown_) QTimer::singleShot(0, this, [this] { on_shown_(); });
+}
+
+void TfrmCTRLV::done(int result) {
+  // Hiding gives the activation away; that is no cancel of its own.
+  closing_ = true;
+  QDialog::done(result);
+}
+
+void TfrmCTRLV::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isVisible() || closing_) return;
+  if (isActiveWindow()) {
+    was_active_ = true;
+  } else if (was_active_ && !popPicker->isVisible()) {
+    // The user went to another window.
+    reject();
+  }
 }
 
 void TfrmCTRLV::ShowPreview() {

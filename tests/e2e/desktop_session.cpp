@@ -153,12 +153,20 @@ bool DesktopSession::WaitFor(const std::function<bool()>& condition,
   return true;
 }
 
+// Tray icons are at most this wide; the main window is never so narrow.
+constexpr int kTrayIconLimit = 64;
+
 QString DesktopSession::MainWindowId() const {
   // The program's visible window whose title is exactly the program's name.
   const QStringList ids =
       Run("xdotool", {"search", "--onlyvisible", "--classname", "^scrapwell$"}).split('\n');
   for (const QString& id : ids) {
-    if (!id.isEmpty() && Run("xdotool", {"getwindowname", id}) == "Scrapwell") return id;
+    if (id.isEmpty() || Run("xdotool", {"getwindowname", id}) != "Scrapwell") continue;
+    // The tray icon is a small window of the program's with its name too.
+    const QString geometry = Run("xdotool", {"getwindowgeometry", "--shell", id});
+    const qsizetype at = geometry.indexOf("WIDTH=");
+    if (at >= 0 && geometry.mid(at + 6).section('\n', 0, 0).toInt() < kTrayIconLimit) continue;
+    return id;
   }
   return QString();
 }

@@ -33,11 +33,20 @@ class TrayPickerTest : public testing::Test {
   void StartTray() {
     tray_ = session_.StartClient("trayer", {"--edge", "bottom", "--align", "right", "--widthtype",
                                             "request", "--height", "24", "--SetDockType", "true"});
-    ASSERT_TRUE(DesktopSession::WaitFor([&] {
-      return !session_.Run("xdotool", {"search", "--onlyvisible", "--classname", "trayer"})
-                  .isEmpty();
-    })) << "trayer did not come up: "
-         << session_.Run("xwininfo", {"-root", "-tree"}).toStdString();
+    ASSERT_TRUE(DesktopSession::WaitFor([&] { return TrayRuns(); })) << "trayer did not come up";
+  }
+  // A tray host owns the system tray selection of the screen.
+  bool TrayRuns() {
+    xcb_connection_t* c = xcb_connect(session_.display().toUtf8().constData(), nullptr);
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 19, "_NET_SYSTEM_TRAY_S0"), nullptr);
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+    const bool runs = owner && owner->owner != XCB_NONE;
+    free(owner);
+    free(atom);
+    xcb_disconnect(c);
+    return runs;
   }
   void StartProgram(bool wait_for_window = true) {
     program_ = session_.StartProgram();
@@ -82,10 +91,12 @@ class TrayPickerTest : public testing::Test {
     return session_.Run("xdotool", {"search", "--onlyvisible", "--classname", "^scrapwell$"})
         .split('\n', Qt::SkipEmptyParts);
   }
-  // The tray icon: the program's shown window that trayer is the parent of.
+  // The tray icon: the program's small shown window.
   QString TrayIconWindow() {
     for (const QString& id : ProgramWindowsShown()) {
-      if (session_.Run("xdotool", {"getwindowname", id}) != "Scrapwell") return id;
+      const QString geometry = session_.Run("xdotool", {"getwindowgeometry", "--shell", id});
+      const qsizetype at = geometry.indexOf("WIDTH=");
+      if (at >= 0 && geometry.mid(at + 6).section('\n', 0, 0).toInt() < 64) return id;
     }
     return QString();
   }

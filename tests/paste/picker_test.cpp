@@ -32,8 +32,8 @@ class PastePickerTest : public PasteFixture {
     paste_ = std::make_unique<PasteServices>(Services());
   }
 
-  // Runs the picker; `act` drives the popup once it is shown.
-  void Run(std::function<void(TfrmCTRLV&)> act) {
+  // The picker's services; `act` drives the popup once it is shown.
+  PastePickerServices PickerServices(std::function<void(TfrmCTRLV&)> act) {
     PastePickerServices services{*paste_, &caret_};
     services.pointer_position = [this] { return pointer_; };
     services.work_area = [](QPoint) { return kScreen; };
@@ -48,7 +48,10 @@ class PastePickerTest : public PasteFixture {
         if (popup.isVisible()) popup.reject();
       });
     };
-    PastePicker picker(std::move(services));
+    return services;
+  }
+  void Run(std::function<void(TfrmCTRLV&)> act) {
+    PastePicker picker(PickerServices(std::move(act)));
     picker.Run();
     EXPECT_FALSE(picker.open());
   }
@@ -105,7 +108,9 @@ TEST_F(PastePickerTest, TheHighlightedClipIsPastedIntoTheWindowThatWasInFront) {
   });
   ASSERT_EQ(clipboard_.writes().size(), 1);
   EXPECT_EQ(clipboard_.writes().front().unicode_text, "older");
-  EXPECT_EQ(windows_.activations(), QList<WindowId>{editor_});
+  // The popup asks for the focus first, then the editor gets it back.
+  ASSERT_EQ(windows_.activations().size(), 2);
+  EXPECT_EQ(windows_.activations().back(), editor_);
   EXPECT_EQ(keyboard_.log(), QStringList{"release user modifiers"} + kCtrlV + QStringList{"sync"});
   EXPECT_EQ(main_window_hidden_, 1);
   EXPECT_TRUE(PickerHotkeyRegistered());
@@ -162,6 +167,18 @@ TEST_F(PastePickerTest, OpensBelowTheCaretElseAtThePointerInTheWindowElseAtTheWi
   pointer_ = QPoint(900, 700);
   Run(nullptr);
   EXPECT_EQ(popup_at_, QPoint(100, 100));
+}
+
+TEST_F(PastePickerTest, TheProgramEndingWhileThePopupIsOpenLeavesThePickerAlone) {
+  AddClip("one");
+  std::unique_ptr<PastePicker> picker;
+  picker = std::make_unique<PastePicker>(PickerServices([&](TfrmCTRLV& popup) {
+    QTest::keyClick(popup.LstClips2, Qt::Key_Down);
+    picker.reset();  // what the window's close does to it
+  }));
+  picker->Run();
+  EXPECT_TRUE(clipboard_.writes().isEmpty());
+  EXPECT_TRUE(keyboard_.log().isEmpty());
 }
 
 TEST(PopupPlacementTest, PopupsAreKeptInsideTheWorkArea) {
