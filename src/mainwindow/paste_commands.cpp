@@ -18,6 +18,7 @@
 #include "paste/hotkey_registry.h"
 #include "paste/paste_services.h"
 #include "paste/window_paste.h"
+#include "platform/caret_locator.h"
 #include "store/error_guard.h"
 
 namespace scrapwell {
@@ -76,6 +77,8 @@ void PasteCommands::Start(const PastePlatform* platform) {
   connect(dispatcher_, &HotkeyDispatcher::PastePickerRequested, this,
           Guarded([this] { RunPastePicker(); }), Qt::QueuedConnection);
   registry_->RegisterPastePicker(*s_.session.store);
+  // The first picker should find the caret as fast as the later ones.
+  if (platform->caret && s_.session.settings.PastePicker == "1") platform->caret->Prepare();
   registry_->RegisterNextPreviousAndOpen(*s_.session.store);
   RegisterClipHotkeys();
 }

@@ -22,6 +22,11 @@ class CaretLocator {
   // focused text, or does not answer within `budget`. Never waits longer
   // than `budget`.
   virtual std::optional<QRect> CaretRect(WindowId window, std::chrono::milliseconds budget) = 0;
+
+  // Makes, without waiting for it, what the first question would otherwise
+  // make (connections to the bus), so that the first question is answered
+  // within its budget too.
+  virtual void Prepare() {}
 };
 
 }  // namespace scrapwell

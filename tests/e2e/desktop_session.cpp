@@ -31,6 +31,7 @@ DesktopSession::DesktopSession() {
 }
 
 DesktopSession::~DesktopSession() {
+  Stop(bus_.get());
   Stop(openbox_.get());
   Stop(xvfb_.get());
 }
@@ -74,8 +75,10 @@ QProcessEnvironment DesktopSession::Environment() const {
   environment.insert("XDG_CACHE_HOME", home_.filePath(".cache"));
   environment.insert("XDG_RUNTIME_DIR", home_.filePath("runtime"));
   environment.insert("QT_QPA_PLATFORM", "xcb");
-  // No session bus: nothing reaches the user's own keyring or desktop.
-  environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home_.filePath("no-bus"));
+  // No session bus but the session's own: nothing reaches the user's own
+  // keyring or desktop.
+  environment.insert("DBUS_SESSION_BUS_ADDRESS",
+                     bus_address_.isEmpty() ? "unix:path=" + home_.filePath("no-bus") : bus_address_);
   environment.remove("WAYLAND_DISPLAY");
   environment.remove("SESSION_MANAGER");
   return environment;
@@ -95,6 +98,19 @@ std::unique_ptr<QProcess> DesktopSession::Launch(const QString& program,
   process->start(program, arguments);
   process->waitForStarted(5000);
   return process;
+}
+
+QString DesktopSession::StartSessionBus() {
+  if (!bus_address_.isEmpty()) return bus_address_;
+  bus_ = Launch("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+  QByteArray address;
+  WaitFor([&] {
+    bus_->waitForReadyRead(50);
+    address += bus_->readAllStandardOutput();
+    return address.contains('\n') || bus_->state() != QProcess::Running;
+  });
+  bus_address_ = QString::fromUtf8(address.trimmed());
+  return bus_address_;
 }
 
 bool DesktopSession::Start() {

@@ -34,6 +34,13 @@ class DesktopSession {
   QString DatabasePath() const;
   QString RegistryPath() const;
 
+  // Starts a session bus of the desktop's own (dbus-daemon) that the
+  // program and the clients started from here on use, as a desktop session
+  // has; without it they get none. Its address; empty when it did not start.
+  QString StartSessionBus();
+  // The environment the session's programs run in.
+  QProcessEnvironment Environment() const;
+
   // Starts the program (the real binary) inside the session.
   std::unique_ptr<QProcess> StartProgram(const QStringList& arguments = {}) const;
   // Starts another X11 client inside the session (a clipboard owner, say);
@@ -63,7 +70,6 @@ class DesktopSession {
   QString MainWindowId() const;
 
  private:
-  QProcessEnvironment Environment() const;
   std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments,
                                    bool quiet = false) const;
   static void Stop(QProcess* process);
@@ -73,6 +79,8 @@ class DesktopSession {
   QString error_;
   std::unique_ptr<QProcess> xvfb_;
   std::unique_ptr<QProcess> openbox_;
+  std::unique_ptr<QProcess> bus_;
+  QString bus_address_;
 };
 
 }  // namespace scrapwell::e2e

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <QRect>
 #include <QThread>
 
 #include "e2e/desktop_session.h"
@@ -102,6 +103,19 @@ class TrayPickerTest : public testing::Test {
   }
   QString PickerWindow() {
     return session_.Run("xdotool", {"search", "--onlyvisible", "--name", "^PastePicker$"});
+  }
+
+  QRect Geometry(const QString& id) {
+    QRect rect;
+    for (const QString& line :
+         session_.Run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
+      const QString value = line.section('=', 1);
+      if (line.startsWith("X=")) rect.moveLeft(value.toInt());
+      if (line.startsWith("Y=")) rect.moveTop(value.toInt());
+      if (line.startsWith("WIDTH=")) rect.setWidth(value.toInt());
+      if (line.startsWith("HEIGHT=")) rect.setHeight(value.toInt());
+    }
+    return rect;
   }
 
   std::unique_ptr<SinkWindow> ShowSink() {
@@ -221,6 +235,38 @@ TEST_F(TrayPickerTest, ThePickerPastesTheClipChosenAndEscPastesNothing) {
   ASSERT_TRUE(DesktopSession::WaitFor([&] { return !PickerWindow().isEmpty(); })) << "no picker";
   Keys({"key", "Return"});
   EXPECT_TRUE(sink->WaitForText("older clipnewest clip")) << sink->Text().toStdString();
+}
+
+// A Qt program with accessibility on tells where its caret is over the
+// accessibility bus, which the session bus starts when asked.
+TEST_F(TrayPickerTest, ThePickerOpensBelowTheCaretOfAProgramThatTellsWhereItIs) {
+  ASSERT_FALSE(session_.StartSessionBus().isEmpty()) << "no session bus";
+  SetSetting("PastePicker", "1");
+  SetSetting("PPickerHK", "Ctrl+Shift+V");
+  AddClip("a clip");
+  StartProgram();
+  QProcessEnvironment accessible = session_.Environment();
+  accessible.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+  SinkWindow sink("Sink - Editor", accessible, {"--rich-text"});
+  const QString sink_id = QString::number(sink.id());
+  Keys({"windowactivate", "--sync", sink_id});
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return ActiveWindow() == sink_id; }));
+  Keys({"type", "--delay", "20", "typed before the picker"});
+  ASSERT_TRUE(sink.WaitForText("typed before the picker"));
+  // The pointer far from the sink, so the popup could not have gone there.
+  Keys({"mousemove", "0", "0"});
+
+  Keys({"key", "ctrl+shift+v"});
+  QString picker;
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !(picker = PickerWindow()).isEmpty(); }));
+  const QRect popup = Geometry(picker);
+  const QRect field = Geometry(sink_id);
+  Keys({"key", "Escape"});
+  // Right of the field's left edge by the text typed, by its first line
+  // (the pointer and the window's corner are elsewhere).
+  EXPECT_GT(popup.left(), field.left() + 60) << popup.left() << " in " << field.left();
+  EXPECT_LT(popup.left(), field.right());
+  EXPECT_LT(std::abs(popup.top() - field.top()), 80) << popup.top() << " in " << field.top();
 }
 
 TEST_F(TrayPickerTest, WithFlashPasteTheNextClipHotkeyPastesClipAfterClipIntoTheLastWindow) {

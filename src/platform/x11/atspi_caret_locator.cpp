@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
@@ -240,7 +241,10 @@ QString AtSpiCaretLocator::AccessibilityBus(Deadline deadline) {
       QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"),
       deadline);
   if (!reply || reply->size() != 1) return QString();
-  const QString address = reply->at(0).toString();
+  return ConnectTo(reply->at(0).toString());
+}
+
+QString AtSpiCaretLocator::ConnectTo(const QString& address) {
   if (address.isEmpty()) return QString();
   const QString name = QString("scrapwell-a11y-%1").arg(reinterpret_cast<quintptr>(this), 0, 16);
   if (!QDBusConnection::connectToBus(address, name).isConnected()) {
@@ -249,6 +253,27 @@ QString AtSpiCaretLocator::AccessibilityBus(Deadline deadline) {
   }
   connection_ = name;
   return connection_;
+}
+
+void AtSpiCaretLocator::Prepare() {
+  if (!connection_.isEmpty() || answers_) return;
+  const QDBusConnection session = QDBusConnection::sessionBus();
+  if (!session.isConnected()) return;
+  answers_ = std::make_unique<QObject>();
+  auto* watcher = new QDBusPendingCallWatcher(
+      session.asyncCall(QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus",
+                                                       "org.a11y.Bus", "GetAddress")),
+      answers_.get());
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, answers_.get(),
+                   [this](QDBusPendingCallWatcher* answer) {
+                     answer->deleteLater();
+                     const QDBusMessage reply = answer->reply();
+                     if (!connection_.isEmpty() || reply.type() != QDBusMessage::ReplyMessage ||
+                         reply.arguments().size() != 1) {
+                       return;
+                     }
+                     ConnectTo(reply.arguments().front().toString());
+                   });
 }
 
 QList<std::pair<QString, QString>> AtSpiCaretLocator::Applications(const QString& bus_name,

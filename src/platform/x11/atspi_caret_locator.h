@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QObject>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "platform/caret_locator.h"
@@ -41,9 +43,15 @@ class AtSpiCaretLocator : public CaretLocator {
   // Never asks our own process: the GUI thread that would answer is the one
   // waiting for the answer.
   std::optional<QRect> CaretRect(WindowId window, std::chrono::milliseconds budget) override;
+  // Asks for the accessibility bus's address without waiting and connects
+  // when the answer comes (the session bus may first have to start it).
+  void Prepare() override;
 
  private:
   using Deadline = std::chrono::steady_clock::time_point;
+  // Connects to the accessibility bus at `address`; the connection's name,
+  // empty when it failed.
+  QString ConnectTo(const QString& address);
   // The name of a connected connection to the accessibility bus; empty when
   // there is none.
   QString AccessibilityBus(Deadline deadline);
@@ -59,6 +67,8 @@ class AtSpiCaretLocator : public CaretLocator {
   // Process of each program on the accessibility bus, by unique bus name
   // (a unique name is never given to another connection).
   QHash<QString, qint64> processes_;
+  // Ends the wait for an answer to Prepare() when the locator goes.
+  std::unique_ptr<QObject> answers_;
 };
 
 }  // namespace scrapwell
