@@ -8,9 +8,27 @@
 #include "paste/tfrm_ctrlv.h"
 #include "platform/caret_locator.h"
 #include "platform/window_system.h"
+#include "richtext/text_payload.h"
+#include "store/clip_records.h"
 #include "store/clip_store.h"
 
 namespace scrapwell {
+namespace {
+
+// "Item Preview" shows the beginning of a clip's text, read without the rest.
+constexpr qint64 kPreviewBytes = 64 * 1024;
+constexpr int kPreviewCharacters = 500;
+
+QString PreviewText(ClipStore& store, qint64 clip_id) {
+  const QString type = ReadClipType(store, clip_id);
+  if (type == QLatin1String(kClipTypeBitmap) || type == QLatin1String(kClipTypeMetafile)) {
+    return "(a picture)";
+  }
+  return PayloadPlainText(store.LoadClipPayloadStart(clip_id, kPreviewBytes).bytes)
+      .left(kPreviewCharacters);
+}
+
+}  // namespace
 
 PastePicker::PastePicker(PastePickerServices services) : s_(std::move(services)) {}
 
@@ -52,7 +70,8 @@ void PastePicker::PickAndPaste(const std::vector<RecentClip>& clips, WindowId ty
   const PasteServices& paste = s_.paste;
   TfrmCTRLV popup;
   popup.SetClips(clips, s_.row_icon);
-  if (s_.preview) popup.set_preview(s_.preview);
+  ClipStore* store = paste.session.store.get();
+  popup.set_preview([store](qint64 clip_id) { return PreviewText(*store, clip_id); });
 
   // Asked before the popup takes the focus: the caret is where the focused
   // text of that program is.

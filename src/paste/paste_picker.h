@@ -31,8 +31,6 @@ struct PastePickerServices {
   // have done without the hotkey.
   std::function<void()> paste_in_own_window{};
   std::function<QIcon(const RecentClip&)> row_icon{};
-  // The text "Item Preview" shows for a clip; empty: no preview offered.
-  std::function<QString(qint64 clip_id)> preview{};
   // Called with the popup once it is placed, before it is shown; tests
   // drive it from here.
   std::function<void(TfrmCTRLV&)> on_popup{};

@@ -33,7 +33,8 @@ class TfrmCTRLV : public QDialog {
                 const std::function<QIcon(const RecentClip&)>& icon);
   // The id of the clip whose row is selected; 0 when none is.
   qint64 SelectedClipId() const;
-  // What "Item &Preview" shows for a clip; by default nothing is offered.
+  // What "Item &Preview" shows for a clip (next to its row); without it the
+  // item is not offered.
   void set_preview(std::function<QString(qint64 clip_id)> preview);
   // Run once the popup is on the screen: it asks for the keyboard focus.
   void set_on_shown(std::function<void()> on_shown) { on_shown_ = std::move(on_shown); }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QMenu>
+#include <QToolTip>
 #include <QTest>
 #include <QTimer>
 
@@ -114,6 +116,19 @@ TEST_F(PastePickerTest, TheHighlightedClipIsPastedIntoTheWindowThatWasInFront) {
   EXPECT_EQ(keyboard_.log(), QStringList{"release user modifiers"} + kCtrlV + QStringList{"sync"});
   EXPECT_EQ(main_window_hidden_, 1);
   EXPECT_TRUE(PickerHotkeyRegistered());
+}
+
+TEST_F(PastePickerTest, ItemPreviewShowsTheBeginningOfTheClipsText) {
+  AddClip(QString("preview me ") + QString(600, 'x'));
+  QString shown;
+  Run([&](TfrmCTRLV& popup) {
+    ASSERT_EQ(popup.popPicker->actions().size(), 2);
+    EXPECT_EQ(popup.popPicker->defaultAction()->text(), "Paste &Item");
+    popup.popPicker->actions()[1]->trigger();
+    shown = QToolTip::text();
+  });
+  EXPECT_EQ(shown, (QString("preview me ") + QString(600, 'x')).left(500));
+  EXPECT_TRUE(clipboard_.writes().isEmpty());
 }
 
 TEST_F(PastePickerTest, CancelledOrEmptyOrInOurOwnWindowNothingIsPasted) {
