@@ -131,8 +131,8 @@ void BM_TrayClickShows(benchmark::State& state) {
     return;
   }
   desktop.tray = desktop.session().StartClient(
-      "trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "request", "--height",
-                 "24", "--SetDockType", "true"});
+      "trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24",
+                 "--SetDockType", "true"});
   QThread::msleep(1000);
   if (!desktop.StartProgram()) {
     state.SkipWithError("the program did not start");
@@ -153,8 +153,7 @@ void BM_TrayClickShows(benchmark::State& state) {
     // Hidden to the tray by the close button.
     desktop.X({"windowactivate", "--sync", main_window});
     desktop.X({"key", "alt+F4"});
-    Desktop::Until(QElapsedTimer(),
-                   [&] { return desktop.session().MainWindowId().isEmpty(); });
+    Desktop::Until(QElapsedTimer(), [&] { return desktop.session().MainWindowId().isEmpty(); });
     QThread::msleep(200);
     QElapsedTimer timer;
     timer.start();

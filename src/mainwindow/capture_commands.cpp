@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "clips/capture_state.h"
 #include "capture/clipboard_capture.h"
+#include "clips/capture_state.h"
 #include "clips/clip_session.h"
 #include "mainwindow/commands.h"
 

@@ -11,11 +11,11 @@
 #include "mainwindow/commands.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/shared_images.h"
-#include "paste/flash_paste_tracker.h"
-#include "paste/paste_picker.h"
 #include "paste/clip_clipboard.h"
+#include "paste/flash_paste_tracker.h"
 #include "paste/hotkey_dispatcher.h"
 #include "paste/hotkey_registry.h"
+#include "paste/paste_picker.h"
 #include "paste/paste_services.h"
 #include "paste/window_paste.h"
 #include "platform/caret_locator.h"
@@ -39,15 +39,14 @@ PasteCommands::PasteCommands(PasteCommandsServices services, QObject* parent)
 PasteCommands::~PasteCommands() { Stop(); }
 
 void PasteCommands::Start(const PastePlatform* platform) {
-  if (started() || !platform || !platform->hotkeys || !platform->keyboard ||
-      !platform->windows || !platform->clipboard || !s_.session.store) {
+  if (started() || !platform || !platform->hotkeys || !platform->keyboard || !platform->windows ||
+      !platform->clipboard || !s_.session.store) {
     return;
   }
   registry_ = std::make_unique<HotkeyRegistry>(*platform->hotkeys);
   paste_ = std::make_unique<PasteServices>(PasteServices{
-      s_.session, s_.capture_state, *platform->clipboard, *platform->keyboard,
-      *platform->windows, *registry_, s_.main_window, [this] { return FlashPasteTarget(); },
-      s_.status});
+      s_.session, s_.capture_state, *platform->clipboard, *platform->keyboard, *platform->windows,
+      *registry_, s_.main_window, [this] { return FlashPasteTarget(); }, s_.status});
   flash_paste_ = std::make_unique<FlashPasteTracker>(*platform->windows, s_.main_window);
   PastePickerServices picker{*paste_, platform->caret};
   picker.pointer_position = [] { return QCursor::pos(); };

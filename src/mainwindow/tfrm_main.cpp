@@ -33,6 +33,7 @@
 #include "mainwindow/clip_spelling.h"
 #include "mainwindow/clip_viewer.h"
 #include "mainwindow/commands.h"
+#include "mainwindow/focus_paste.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/paste_commands.h"
 #include "mainwindow/status_panels.h"
@@ -41,7 +42,6 @@
 #include "mainwindow/theme_icon.h"
 #include "mainwindow/tool_switches.h"
 #include "mainwindow/tray.h"
-#include "mainwindow/focus_paste.h"
 #include "mainwindow/window_layout.h"
 #include "platform/shell.h"
 #include "store/clip_records.h"
@@ -187,17 +187,17 @@ void TfrmMain::BuildParts() {
       {session_, capture_state_, *commands_, *Timer1, main_window,
        [this](const QString& title) { paste_commands_->PasteIntoWindow(title); }},
       this);
-  paste_commands_ = new PasteCommands(
-      {session_, capture_state_, *commands_, *clip_list_, main_window,
-       [this](const QString& text) { SetStatusPanelText(0, text); }, *Timer1,
-       [this] { tray_->HideToTray(); }, [] { PasteIntoFocusWidget(); }},
-      this);
+  paste_commands_ =
+      new PasteCommands({session_, capture_state_, *commands_, *clip_list_, main_window,
+                         [this](const QString& text) { SetStatusPanelText(0, text); }, *Timer1,
+                         [this] { tray_->HideToTray(); }, [] { PasteIntoFocusWidget(); }},
+                        this);
   tool_switches_ = new ToolSwitches(
       {session_, state_, *commands_, [this](int panel) { return StatusPanelText(panel); }}, this);
-  tray_ = new Tray({session_, state_, *commands_, *this, *pop1,
-                    [this](qint64 clip_id) { paste_commands_->CopyClip(clip_id); },
-                    [this] { BringToFront(); }},
-                   this);
+  tray_ = new Tray(
+      {session_, state_, *commands_, *this, *pop1,
+       [this](qint64 clip_id) { paste_commands_->CopyClip(clip_id); }, [this] { BringToFront(); }},
+      this);
 }
 
 void TfrmMain::ConnectParts() {

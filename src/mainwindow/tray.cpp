@@ -44,8 +44,7 @@ void MirrorSwitch(const CommandSet& commands, Command tray_item, Command window_
 }
 
 // A tray item that runs a command of the window's menus.
-void Forward(const CommandSet& commands, Command tray_item, Command window_item,
-             QObject* context) {
+void Forward(const CommandSet& commands, Command tray_item, Command window_item, QObject* context) {
   FollowEnabled(commands[tray_item], commands[window_item], context);
   QObject::connect(&commands[tray_item], &QAction::triggered, context,
                    [&commands, window_item] { commands[window_item].trigger(); });
@@ -54,7 +53,8 @@ void Forward(const CommandSet& commands, Command tray_item, Command window_item,
 }  // namespace
 
 Tray::Tray(TrayServices services, QObject* parent) : QObject(parent), s_(std::move(services)) {
-  if (!s_.tray_available) s_.tray_available = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+  if (!s_.tray_available)
+    s_.tray_available = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
   TrayIcon1 = new QSystemTrayIcon(ProgramIcon(), this);
   TrayIcon1->setObjectName("TrayIcon1");
   TrayIcon1->setToolTip("Scrapwell");

@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QScreen>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSplitter>
 #include <QTreeView>
 
@@ -73,7 +73,8 @@ QPoint PositionOnAScreen(const QRect& window, const QList<QRect>& screen_areas) 
 
 void MoveOntoAScreen(QWidget& window) {
   QList<QRect> areas;
-  if (QScreen* primary = QGuiApplication::primaryScreen()) areas.append(primary->availableGeometry());
+  if (QScreen* primary = QGuiApplication::primaryScreen())
+    areas.append(primary->availableGeometry());
   for (QScreen* screen : QGuiApplication::screens()) {
     if (screen != QGuiApplication::primaryScreen()) areas.append(screen->availableGeometry());
   }

@@ -88,9 +88,7 @@ void PastePicker::PickAndPaste(const std::vector<RecentClip>& clips, WindowId ty
   run->popup = &popup;
   // Activated as a pager would: the window manager gives the focus to the
   // popup of a program that is not in front.
-  popup.set_on_shown([&popup, &windows = paste.windows] {
-    windows.Activate(popup.winId());
-  });
+  popup.set_on_shown([&popup, &windows = paste.windows] { windows.Activate(popup.winId()); });
   if (s_.on_popup) s_.on_popup(popup);
   const bool accepted = popup.exec() == QDialog::Accepted;
   run->open = false;
@@ -104,7 +102,8 @@ void PastePicker::PickAndPaste(const std::vector<RecentClip>& clips, WindowId ty
   const PutClipResult put = PutClipOnClipboard(paste, clip_id);
   if (!put.put()) {
     // Never paste what is not the clip chosen.
-    if (paste.status) paste.status("The clip chosen could not be put on the clipboard: nothing was pasted.");
+    if (paste.status)
+      paste.status("The clip chosen could not be put on the clipboard: nothing was pasted.");
     return;
   }
   // With FlashPaste on and its window still there, the clip went there.
@@ -113,7 +112,8 @@ void PastePicker::PickAndPaste(const std::vector<RecentClip>& clips, WindowId ty
   if (flash_pasted) return;
   if (typed_in == 0 || !PasteInto(paste, typed_in, kPasteKeys)) {
     if (paste.status) {
-      paste.status("The window to paste into did not come to the front: the clip is on the clipboard.");
+      paste.status(
+          "The window to paste into did not come to the front: the clip is on the clipboard.");
     }
   }
 }

@@ -5,8 +5,7 @@
 namespace scrapwell {
 
 std::vector<RecentClip> ReadRecentClips(const ClipStore& store, int count,
-                                        std::optional<qint64> left_out_category,
-                                        QString* error) {
+                                        std::optional<qint64> left_out_category, QString* error) {
   std::vector<RecentClip> clips;
   if (count < 1) return clips;
   SqlQuery query =

@@ -77,8 +77,9 @@ QProcessEnvironment DesktopSession::Environment() const {
   environment.insert("QT_QPA_PLATFORM", "xcb");
   // No session bus but the session's own: nothing reaches the user's own
   // keyring or desktop.
-  environment.insert("DBUS_SESSION_BUS_ADDRESS",
-                     bus_address_.isEmpty() ? "unix:path=" + home_.filePath("no-bus") : bus_address_);
+  environment.insert("DBUS_SESSION_BUS_ADDRESS", bus_address_.isEmpty()
+                                                     ? "unix:path=" + home_.filePath("no-bus")
+                                                     : bus_address_);
   environment.remove("WAYLAND_DISPLAY");
   environment.remove("SESSION_MANAGER");
   return environment;

@@ -79,8 +79,8 @@ class TrayPickerTest : public testing::Test {
   }
   int ClipCount() {
     return session_
-        .Run("sqlite3", {"file:" + session_.DatabasePath() + "?immutable=1",
-                         "SELECT COUNT(*) FROM CLIPDATA"})
+        .Run("sqlite3",
+             {"file:" + session_.DatabasePath() + "?immutable=1", "SELECT COUNT(*) FROM CLIPDATA"})
         .toInt();
   }
   void Keys(const QStringList& arguments) { session_.Run("xdotool", arguments); }
@@ -163,8 +163,9 @@ TEST_F(TrayPickerTest, StartingInTheTrayMapsNothingUntilTheIconIsClicked) {
 
   Keys({"mousemove", "--window", icon, "5", "5", "click", "1"});
   QString main_window;
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !(main_window = session_.MainWindowId()).isEmpty(); }))
-      << "a click on the icon showed nothing";
+  ASSERT_TRUE(DesktopSession::WaitFor([&] {
+    return !(main_window = session_.MainWindowId()).isEmpty();
+  })) << "a click on the icon showed nothing";
   EXPECT_TRUE(DesktopSession::WaitFor([&] { return ActiveWindow() == main_window; }))
       << "the window was shown but not made active";
 }

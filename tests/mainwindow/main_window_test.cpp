@@ -3,6 +3,7 @@
 // automatic expansion and activation from a second start.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "clip_list_fixture.h"
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/clip_viewer.h"
+#include "mainwindow/focus_paste.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/tray.h"
 #include "richtext/text_payload.h"
@@ -93,6 +95,22 @@ TEST_F(MainWindowTest, StartingInTheTrayShowsNothingUntilTheIconIsClicked) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
   EXPECT_FALSE(window_.state().hidden);
   EXPECT_EQ(window_.SelectedClipId(), clip);
+}
+
+TEST_F(MainWindowTest, ThePickerHotkeyInOurOwnWindowIsAnOrdinaryCtrlV) {
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  AddClip(work_id_, "edited");
+  list().FillClipList();
+  list().ShowFirstClip();
+  ClipEditor& editor = *window_.viewer().EditView;
+  window_.activateWindow();
+  editor.setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  editor.moveCursor(QTextCursor::End);
+  QGuiApplication::clipboard()->setText(" and pasted");
+  PasteIntoFocusWidget();
+  EXPECT_TRUE(editor.toPlainText().endsWith(" and pasted")) << editor.toPlainText().toStdString();
 }
 
 TEST_F(MainWindowTest, StartingInTheTrayWithoutATrayLeavesTheWindowMinimised) {

@@ -1,5 +1,7 @@
 // The tray icon's menu and the rules that hide the main window to the tray
 // and bring it back.
+#include "mainwindow/tray.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,7 +14,6 @@
 #include "mainwindow/commands.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/main_state.h"
-#include "mainwindow/tray.h"
 #include "mainwindow/window_layout.h"
 #include "store/clip_records.h"
 #include "store/schema.h"
@@ -31,10 +32,10 @@ class TrayTest : public TempFolderTest {
     CreateOrUpgradeSchema(*session_.store, nullptr);
     session_.categories.trash_cat_id = QString::number(kTrash);
     menu_ = BuildTrayPopup(window_, commands_);
-    tray_ = std::make_unique<Tray>(TrayServices{
-        session_, state_, commands_, window_, *menu_,
-        [this](qint64 clip_id) { copied_.append(clip_id); },
-        [this] { window_.showNormal(); }, [this] { return tray_there_; }});
+    tray_ = std::make_unique<Tray>(TrayServices{session_, state_, commands_, window_, *menu_,
+                                                [this](qint64 clip_id) { copied_.append(clip_id); },
+                                                [this] { window_.showNormal(); },
+                                                [this] { return tray_there_; }});
     tray_->ShowIcon();
   }
 

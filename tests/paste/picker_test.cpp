@@ -4,9 +4,9 @@
 
 #include <QListWidget>
 #include <QMenu>
-#include <QToolTip>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "paste/clip_clipboard.h"
 #include "paste/flash_paste_tracker.h"
@@ -143,10 +143,7 @@ TEST_F(PastePickerTest, CancelledOrEmptyOrInOurOwnWindowNothingIsPasted) {
       {"Esc", [&] { AddClip("one"); },
        [](TfrmCTRLV& popup) { QTest::keyClick(popup.LstClips2, Qt::Key_Escape); }, true, 0},
       {"no clips outside the Trash",
-       [&] {
-         store().ExecSQL("UPDATE CLIPDATA SET CatID=?", {kTrash});
-       },
-       nullptr, false, 0},
+       [&] { store().ExecSQL("UPDATE CLIPDATA SET CatID=?", {kTrash}); }, nullptr, false, 0},
       {"the main window in front", [&] { windows_.set_foreground(main_); }, nullptr, false, 1},
   };
   for (const Case& c : cases) {
