@@ -87,6 +87,16 @@ void BM_PurgeClipsNothingDue(benchmark::State& state) {
 }
 BENCHMARK(BM_PurgeClipsNothingDue)->Unit(benchmark::kMillisecond);
 
+// The purge at a start where no category purges by age (the usual store):
+// deciding must not read the clips at all.
+void BM_PurgeClipsNoCategoryByAge(benchmark::State& state) {
+  StoreCopy copy;
+  copy.store->ExecSQL("UPDATE CATEGORIES SET PURGEOPTS='N00000' WHERE PURGEOPTS LIKE 'D%'");
+  PurgeClips(*copy.store, kNow);
+  for (auto _ : state) PurgeClips(*copy.store, kNow);
+}
+BENCHMARK(BM_PurgeClipsNoCategoryByAge)->Unit(benchmark::kMillisecond);
+
 void BM_LoadCategoryTreeRebuilt(benchmark::State& state) {
   StoreCopy copy;
   for (auto _ : state) {

@@ -1,6 +1,7 @@
 #include "mainwindow/clip_spelling.h"
 
 #include <QDir>
+#include <QThread>
 
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/commands.h"
@@ -59,15 +60,49 @@ ClipSpelling::ClipSpelling(ClipSpellingServices services, QObject* parent)
   });
 }
 
-ClipSpelling::~ClipSpelling() { delete live_spelling_; }
+ClipSpelling::~ClipSpelling() {
+  if (loader_) loader_->wait();  // it writes into `loaded_` until it ends
+  delete live_spelling_;
+}
 
 SpellChecker* ClipSpelling::spell_checker() {
+  if (loader_) {
+    loader_->wait();
+    TakeLoadedDictionary();
+  }
   if (!spell_checker_ && !spell_checker_failed_) {
     spell_checker_ = WithProgramName(HunspellChecker::Open(
         kEnUsAffPath, kEnUsDicPath, QDir(s_.data_folder).filePath(kPersonalWordList)));
     spell_checker_failed_ = !spell_checker_;
   }
   return spell_checker_.get();
+}
+
+void ClipSpelling::OpenDictionaryInTheBackground() {
+  if (loader_) return;
+  loaded_ = std::make_shared<std::unique_ptr<SpellChecker>>();
+  loader_ = QThread::create(
+      [loaded = loaded_, personal = QDir(s_.data_folder).filePath(kPersonalWordList)] {
+        *loaded = HunspellChecker::Open(kEnUsAffPath, kEnUsDicPath, personal);
+      });
+  loader_->setParent(this);
+  connect(loader_, &QThread::finished, this, [this] {
+    TakeLoadedDictionary();
+    ApplyLiveSpelling();
+  });
+  loader_->start();
+}
+
+void ClipSpelling::TakeLoadedDictionary() {
+  if (!loader_) return;
+  delete loader_;
+  loader_ = nullptr;
+  // A checker put in place meanwhile stays.
+  if (!spell_checker_ && !spell_checker_failed_) {
+    spell_checker_ = WithProgramName(std::move(*loaded_));
+    spell_checker_failed_ = !spell_checker_;
+  }
+  loaded_.reset();
 }
 
 void ClipSpelling::set_spell_checker(std::unique_ptr<SpellChecker> checker) {
@@ -104,7 +139,11 @@ void ClipSpelling::ApplyLiveSpelling() {
     return;
   }
   if (live_spelling_) return;
-  if (SpellChecker* checker = spell_checker()) {
+  if (!spell_checker_ && !spell_checker_failed_) {
+    OpenDictionaryInTheBackground();
+    return;
+  }
+  if (SpellChecker* checker = spell_checker_.get()) {
     live_spelling_ = new LiveSpelling(s_.editor, *checker);
   }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QThread;
 class QWidget;
 
 namespace scrapwell {
@@ -38,11 +39,17 @@ class ClipSpelling : public QObject {
   ~ClipSpelling() override;
 
   void tbSpellClick();
-  // Live spelling on or off (the "livespelling" setting).
+  // Live spelling on or off (the "livespelling" setting). Switched on
+  // before the dictionary is open, it opens it on a thread of its own (it
+  // takes a tenth of a second, which the window's start is not to wait for)
+  // and starts once it is there.
   void SetLiveSpelling(bool on);
+  // The dictionary is being opened on its thread.
+  bool dictionary_loading() const { return loader_ != nullptr; }
 
   // The spell checker; opened on first use from the system's en_US
-  // dictionary. Tests may put their own in place.
+  // dictionary (waiting for the thread that opens it, if one does). Tests
+  // may put their own in place.
   SpellChecker* spell_checker();
   void set_spell_checker(std::unique_ptr<SpellChecker> checker);
   // Runs the interactive check once a misspelt word is selected; the modal
@@ -53,6 +60,9 @@ class ClipSpelling : public QObject {
 
  private:
   void ApplyLiveSpelling();
+  void OpenDictionaryInTheBackground();
+  // Takes what the loader thread opened, once it has ended.
+  void TakeLoadedDictionary();
 
   ClipSpellingServices s_;
   std::unique_ptr<SpellChecker> spell_checker_;
@@ -61,6 +71,9 @@ class ClipSpelling : public QObject {
   // Lives while live spelling is on; owned here, as it uses the checker.
   LiveSpelling* live_spelling_ = nullptr;
   std::function<void(SpellCheckSession&)> run_spell_dialog_;
+  // Opens the dictionary off the GUI thread; null when none runs.
+  QThread* loader_ = nullptr;
+  std::shared_ptr<std::unique_ptr<SpellChecker>> loaded_;
 };
 
 }  // namespace scrapwell

@@ -12,23 +12,30 @@ namespace scrapwell {
 namespace {
 
 // Clips the age pass must delete. Collected first: the query is finished
-// before anything is written.
+// before anything is written. The categories come first, so that a start
+// where no category purges by age reads no clip at all, and each one's
+// clips are then read through the category index.
 std::vector<qint64> ClipsTooOld(const ClipStore& store, const QDateTime& now) {
   const double today_midnight = ClipMoment{now.date(), QTime(0, 0)}.Serial();
-  std::vector<qint64> expired;
-  // Only categories that purge by age are joined: a start where no category
-  // does so reads no clip at all.
-  SqlQuery query = store.Query(
-      "SELECT CLIPDATA.DATE, CLIPDATA.ROWID, CATEGORIES.PURGEOPTS, CATEGORIES.ROWID FROM "
-      "CLIPDATA, CATEGORIES WHERE CLIPDATA.CATID=CATEGORIES.ROWID AND "
-      "substr(CATEGORIES.PURGEOPTS, 1, 1)='D'");
-  while (query.Next()) {
-    const PurgeOption option = PurgeOption::Parse(query.Text(2));
+  std::vector<std::pair<qint64, qint64>> categories;  // id, days
+  SqlQuery options = store.Query(
+      "SELECT ROWID, PURGEOPTS FROM CATEGORIES WHERE substr(PURGEOPTS, 1, 1)='D'");
+  while (options.Next()) {
+    const PurgeOption option = PurgeOption::Parse(options.Text(1));
     if (option.kind != PurgeOption::Kind::OlderThanDays) continue;
-    const std::optional<qint64> days = option.Number();
-    const std::optional<ClipMoment> stored = ParseClipDate(query.Text(0));
-    if (!days || !stored) continue;
-    if (today_midnight - stored->Serial() > double(*days)) expired.push_back(query.Int64(1));
+    if (const std::optional<qint64> days = option.Number()) {
+      categories.emplace_back(options.Int64(0), *days);
+    }
+  }
+  std::vector<qint64> expired;
+  for (const auto& [category_id, days] : categories) {
+    SqlQuery query = store.Query("SELECT DATE, ROWID FROM CLIPDATA WHERE CATID=?", {category_id});
+    while (query.Next()) {
+      const std::optional<ClipMoment> stored = ParseClipDate(query.Text(0));
+      if (stored && today_midnight - stored->Serial() > double(days)) {
+        expired.push_back(query.Int64(1));
+      }
+    }
   }
   return expired;
 }

@@ -553,9 +553,11 @@ TEST_F(ClipViewerTest, LiveSpellingUnderlinesMisspeltWordsWhenSwitchedOn) {
   };
   store().SetSetting("livespelling", "1");
   window_.LoadSettings();
+  // The dictionary opens beside the start, not in its way.
+  EXPECT_TRUE(window_.spelling().dictionary_loading());
   viewer().ShowClip(AddClip(kClipTypeText, "good wrnog words"));
-  QApplication::processEvents();
-  EXPECT_EQ(underlined(), QStringList({"wrnog"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return underlined() == QStringList({"wrnog"}); }, 10000))
+      << underlined().join(", ").toStdString();
   // The underline is not part of the clip.
   EXPECT_FALSE(WriteRtf(document()).contains("\\ul"));
 
@@ -578,11 +580,16 @@ TEST_F(ClipViewerTest, LiveSpellingOfALargeClipUnderlinesOnlyTheParagraphsOnScre
   viewer().ShowClip(AddClip(kClipTypeText, cache.StreamOut()));
   viewer().ShowWholeClip();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer().shown_in_part(); }, 60000));
-  QApplication::processEvents();
   int underlined = 0;
-  for (QTextBlock block = document().begin(); block.isValid(); block = block.next()) {
-    if (block.layout() && !block.layout()->formats().isEmpty()) ++underlined;
-  }
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        underlined = 0;
+        for (QTextBlock block = document().begin(); block.isValid(); block = block.next()) {
+          if (block.layout() && !block.layout()->formats().isEmpty()) ++underlined;
+        }
+        return underlined > 0;
+      },
+      10000));
   // A screenful, not the 60,000 lines below it.
   EXPECT_GT(underlined, 0);
   EXPECT_LT(underlined, 1000);
