@@ -25,6 +25,7 @@
 #include "platform/x11/sodium_data_protection.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_clipboard_monitor.h"
+#include "platform/x11/x11_foreground_watcher.h"
 #include "platform/x11/x11_hotkey_service.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_window_system.h"
@@ -128,6 +129,9 @@ int main(int argc, char** argv) {
   capture_platform.windows = &window_system;
   capture_platform.browser_address = &browser_address;
   capture_platform.sound = &sound;
+  // What follows the window in front is told of its changes, not polled.
+  X11ForegroundWatcher foreground_watcher;
+  capture_platform.foreground = &foreground_watcher;
   environment.capture_platform = &capture_platform;
   // What pasting runs on: system-wide hotkeys and synthesised keys share one
   // connection, so that freeing a grab, the keys and grabbing again reach the

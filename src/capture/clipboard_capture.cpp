@@ -5,12 +5,22 @@
 #include <QTimer>
 
 #include "platform/clipboard.h"
+#include "platform/foreground_watcher.h"
 #include "platform/internet_explorer_title.h"
 #include "platform/sound.h"
 #include "store/error_guard.h"
 #include "store/settings.h"
 
 namespace scrapwell {
+namespace {
+
+// The window's timer ticks this often while it polls.
+constexpr int kTickInterval = 500;
+// A tick follows a change of the window in front this soon, so that a burst
+// of changes (a title set twice) makes one tick.
+constexpr int kTickAfterChange = 20;
+
+}  // namespace
 
 static_assert(qint64(kDefaultClipboardLimitMB) << 20 == kDefaultClipboardReadLimit,
               "the setting's default is the platform's");
@@ -46,7 +56,19 @@ NotificationMode ClipboardCapture::Start() {
     StoreWaitingCopies();
     const WindowId main_window = window_.main_window ? window_.main_window() : 0;
     poll_->Tick(main_window, window_.settings.AltIE);
+    // Copies that wait for a lock are tried twice a second until stored.
+    if (window_.timer.isSingleShot() && !pending_.empty()) window_.timer.start(kTickInterval);
   }));
+  // Where the window system tells when the window in front (or its title)
+  // changes, the timer ticks once after each such change and after each
+  // capture, instead of waking the program twice a second for nothing.
+  if (platform_.foreground && platform_.foreground->Watching()) {
+    window_.timer.setSingleShot(true);
+    QObject::connect(platform_.foreground, &ForegroundWatcher::Changed, hook_.get(), [this] {
+      // A capture stops the timer and starts it again at its end.
+      if (!hook_->handling_change()) window_.timer.start(kTickAfterChange);
+    });
+  }
   if (mode == NotificationMode::kNotListening) {
     // Nothing would be captured, and nothing else would show it.
     listen_retry_.start();

@@ -13,6 +13,7 @@
 namespace scrapwell {
 
 class BrowserAddressSource;
+class ForegroundWatcher;
 class Clipboard;
 class ClipboardMonitor;
 class Registry;
@@ -28,6 +29,9 @@ struct CapturePlatform {
   BrowserAddressSource* browser_address = nullptr;
   // May be null: the capture sound is then not played.
   Sound* sound = nullptr;
+  // Says when the window in front changes; may be null (or not watching):
+  // the window's timer then looks twice a second.
+  ForegroundWatcher* foreground = nullptr;
 };
 
 // Clipboard capture as the main window runs it: the hook on change

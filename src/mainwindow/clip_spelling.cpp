@@ -24,8 +24,7 @@ bool IsProgramName(QString word) {
 // A checker that knows the program's name, on top of the dictionary's.
 class KnowsProgramName : public SpellChecker {
  public:
-  explicit KnowsProgramName(std::unique_ptr<SpellChecker> checker)
-      : checker_(std::move(checker)) {}
+  explicit KnowsProgramName(std::unique_ptr<SpellChecker> checker) : checker_(std::move(checker)) {}
   bool IsCorrect(const QString& word) override {
     return IsProgramName(word) || checker_->IsCorrect(word);
   }

@@ -18,8 +18,8 @@ namespace {
 std::vector<qint64> ClipsTooOld(const ClipStore& store, const QDateTime& now) {
   const double today_midnight = ClipMoment{now.date(), QTime(0, 0)}.Serial();
   std::vector<std::pair<qint64, qint64>> categories;  // id, days
-  SqlQuery options = store.Query(
-      "SELECT ROWID, PURGEOPTS FROM CATEGORIES WHERE substr(PURGEOPTS, 1, 1)='D'");
+  SqlQuery options =
+      store.Query("SELECT ROWID, PURGEOPTS FROM CATEGORIES WHERE substr(PURGEOPTS, 1, 1)='D'");
   while (options.Next()) {
     const PurgeOption option = PurgeOption::Parse(options.Text(1));
     if (option.kind != PurgeOption::Kind::OlderThanDays) continue;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -17,6 +18,7 @@
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clipboard_monitor.h"
+#include "platform/fake/fake_foreground_watcher.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_sound.h"
@@ -67,6 +69,35 @@ class MainWindowCaptureTest : public TempFolderTest {
   ClipSession session_;
   TfrmMain window_{session_};
 };
+
+// Where the window system tells when the window in front changes, the
+// window's timer ticks after such a change (and while copies wait for a
+// lock) and otherwise never wakes the program.
+TEST_F(MainWindowCaptureTest, TheTimerSleepsUntilTheWindowInFrontChangesOrCopiesWait) {
+  FakeForegroundWatcher watcher;
+  platform_.foreground = &watcher;
+  Start(true);
+  QTimer& timer = *window_.Timer1;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 2000)) << "the timer polls";
+  QTest::qWait(600);
+  EXPECT_FALSE(timer.isActive());
+
+  watcher.Fire();
+  EXPECT_TRUE(timer.isActive());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 2000));
+
+  // Another program locks the store: the copy waits, and the timer looks
+  // twice a second until it can be stored.
+  ClipStore other_program(window_.store()->file_path());
+  other_program.ExecSQL("BEGIN EXCLUSIVE;");
+  Copy("made while locked");
+  QTest::qWait(1200);
+  EXPECT_TRUE(timer.isActive());
+  EXPECT_FALSE(ListedNames().contains("made while locked"));
+  other_program.ExecSQL("COMMIT;");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ListedNames().contains("made while locked"); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 2000));
+}
 
 TEST_F(MainWindowCaptureTest, NewClipsOfTheShownCategoryGoOnTopOfTheList) {
   Start(true);

@@ -301,11 +301,9 @@ TEST_F(ClipViewerTest, DropFilesBecomeTextOnlyWhenALineIsNoExistingPath) {
     QString type;
   };
   const QList<Row> rows = {
-      {first + "\n" + second, "Drop Files"},
-      {first + "\n" + PathOf("missing.txt"), "Text"},
-      {"just words\n" + second, "Text"},
-      {"", "Text"},                      // names no file at all
-      {folder() + "\n" + first, "Text"},  // a folder is no file
+      {first + "\n" + second, "Drop Files"}, {first + "\n" + PathOf("missing.txt"), "Text"},
+      {"just words\n" + second, "Text"},     {"", "Text"},  // names no file at all
+      {folder() + "\n" + first, "Text"},                    // a folder is no file
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.edited.toStdString());

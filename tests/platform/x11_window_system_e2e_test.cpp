@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/x11_foreground_watcher.h"
 #include "platform/x11/x11_window_system.h"
 #include "platform/x11_desktop.h"
 #include "platform/x11_sink.h"
@@ -154,6 +157,39 @@ TEST_F(X11ActivateTest, BringsAnotherWindowToFrontWithTheFocus) {
 
   ASSERT_TRUE(windows_.Activate(second.id(), std::chrono::seconds(5)));
   EXPECT_TRUE(FocusInside(c_, second.id()));
+}
+
+// What follows the window in front hears of each change and of nothing else.
+TEST_F(X11ActivateTest, TheForegroundWatcherTellsOfANewWindowInFrontAndANewTitle) {
+  test::SinkWindow first("first");
+  test::SinkWindow second("second");
+  ASSERT_TRUE(WaitUntil([&] { return windows_.ForegroundWindow() == second.id(); }));
+  X11ForegroundWatcher watcher(test::Desktop()->display());
+  ASSERT_TRUE(watcher.Watching()) << "openbox keeps _NET_ACTIVE_WINDOW";
+  QSignalSpy changed(&watcher, &ForegroundWatcher::Changed);
+  // Activate() lets events run while it waits, so the notice may be in by
+  // the time it returns.
+  const auto told = [&] { return !changed.isEmpty() || changed.wait(2000); };
+  QTest::qWait(300);
+  EXPECT_EQ(changed.count(), 0) << "told of a change when nothing changed";
+
+  ASSERT_TRUE(windows_.Activate(first.id(), std::chrono::seconds(5)));
+  ASSERT_TRUE(told()) << "a new window in front went untold";
+
+  changed.clear();
+  test::Desktop()->Run("xdotool",
+                       {"set_window", "--name", "first, renamed", QString::number(first.id())});
+  ASSERT_TRUE(told()) << "a new title of the window in front went untold";
+
+  // The window no longer in front may change its title unheard.
+  ASSERT_TRUE(windows_.Activate(second.id(), std::chrono::seconds(5)));
+  ASSERT_TRUE(told());
+  QTest::qWait(200);
+  changed.clear();
+  test::Desktop()->Run("xdotool",
+                       {"set_window", "--name", "first, again", QString::number(first.id())});
+  QTest::qWait(300);
+  EXPECT_EQ(changed.count(), 0);
 }
 
 TEST_F(X11ActivateTest, RestoresAMinimisedWindow) {
