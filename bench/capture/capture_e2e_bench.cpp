@@ -14,6 +14,7 @@
 //   idle_rss_MB    the program's peak memory (VmHWM) before the first copy;
 //   peak_rss_MB    the same after the case; aim_peak_MB = 3 x the text + idle;
 //   cpu_ms_per_copy.
+// BM_IdleCpu: cpu_ms_per_s, the program's CPU while nothing happens.
 // A 100 MB text is above the 64 MiB clipboard ceiling: its first 64 MiB are
 // read and stored.
 // Aims: a 1 MB text stored in 40 ms, 10 MB in 300 ms; peak_rss_MB below
@@ -23,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -110,7 +112,8 @@ class Desktop {
       WindowPing ping(session_.display());
       while (!stored_yet) {
         const auto trip = ping.RoundTrip(window_, std::chrono::seconds(60));
-        worst_capture_ping_ms_ = std::max(worst_capture_ping_ms_, trip ? double(trip->count()) : 60000.0);
+        worst_capture_ping_ms_ =
+            std::max(worst_capture_ping_ms_, trip ? double(trip->count()) : 60000.0);
         QThread::msleep(20);
       }
     });
@@ -140,6 +143,20 @@ class Desktop {
   }
 
   double worst_capture_ping_ms() const { return worst_capture_ping_ms_; }
+
+  // CPU seconds of all the program's threads, to the nanosecond (schedstat;
+  // the clock-tick counts of stat are too coarse for an idle program).
+  double PreciseCpuSeconds() const {
+    double seconds = 0;
+    const QDir tasks(QString("/proc/%1/task").arg(program_->processId()));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+      QFile schedstat(tasks.filePath(task + "/schedstat"));
+      if (schedstat.open(QIODevice::ReadOnly)) {
+        seconds += schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
+      }
+    }
+    return seconds;
+  }
 
   // Peak resident memory and CPU seconds of the program so far.
   double PeakMegabytes() const { return DesktopSession::PeakResidentMegabytes(*program_); }
@@ -194,6 +211,25 @@ void RunCase(benchmark::State& state, const QByteArray& target,
   state.counters["aim_peak_MB"] = 3.0 * bytes / (1 << 20) + idle;
   state.counters["cpu_ms_per_copy"] = (desktop.CpuSeconds() - cpu_before) * 1000 / copies;
 }
+
+// The program's CPU while nothing happens: 20 s with another program's
+// window in front and no copy; aim: 0.2 ms a second.
+void BM_IdleCpu(benchmark::State& state) {
+  Desktop desktop;
+  if (!desktop.Start()) {
+    state.SkipWithError("the desktop or the program did not start");
+    return;
+  }
+  QThread::sleep(2);  // the start's own work is done
+  constexpr int kSeconds = 20;
+  for (auto _ : state) {
+    const double before = desktop.PreciseCpuSeconds();
+    QThread::sleep(kSeconds);
+    state.counters["cpu_ms_per_s"] = (desktop.PreciseCpuSeconds() - before) * 1000 / kSeconds;
+    state.SetIterationTime(kSeconds);
+  }
+}
+BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_EndToEndText(benchmark::State& state) {
   const int size = int(state.range(0));

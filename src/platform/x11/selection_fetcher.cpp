@@ -1,6 +1,8 @@
 #include "platform/x11/selection_fetcher.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
@@ -70,6 +72,10 @@ const QList<QByteArray>& SelectionFetcher::FileListTargets() {
 // conversions, and the events that came while waiting for something else.
 class SelectionFetcher::Connection {
  public:
+  // Readable once a stop is asked for; -1: none, the waits are then cut into
+  // short slices instead.
+  int wake_fd = -1;
+
   // TooLarge: the data was above the read limit and the target may not be
   // cut; nothing of it is kept.
   enum class Outcome { Ok, Refused, TimedOut, TooLarge };
@@ -162,8 +168,8 @@ class SelectionFetcher::Connection {
       owner_changes_.pop_front();
       return change;
     }
-    Event event = WaitFor([this](const xcb_generic_event_t* e) { return IsOwnerChange(e); },
-                          deadline, stop);
+    Event event =
+        WaitFor([this](const xcb_generic_event_t* e) { return IsOwnerChange(e); }, deadline, stop);
     return event ? Noted(std::move(event)) : OwnerChange{};
   }
 
@@ -395,9 +401,13 @@ class SelectionFetcher::Connection {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (left.count() <= 0) return nullptr;
-      pollfd descriptor{xcb_get_file_descriptor(c_), POLLIN, 0};
-      // Short slices so that a stop request is noticed soon.
-      poll(&descriptor, 1, static_cast<int>(std::min<long>(left.count(), 100)));
+      // Without a deadline the thread sleeps until the X server or a stop
+      // request wakes it: an idle program is never woken for nothing.
+      const int timeout = deadline == Clock::time_point::max()
+                              ? -1
+                              : static_cast<int>(std::min<long>(left.count(), 60000));
+      pollfd descriptors[2] = {{xcb_get_file_descriptor(c_), POLLIN, 0}, {wake_fd, POLLIN, 0}};
+      poll(descriptors, wake_fd >= 0 ? 2 : 1, wake_fd >= 0 ? timeout : std::min(timeout, 100));
     }
   }
 
@@ -424,7 +434,12 @@ SelectionFetcher::SelectionFetcher(QString display, Timeouts timeouts, SnapshotH
 
 SelectionFetcher::~SelectionFetcher() {
   stop_ = true;
+  if (wake_fd_ >= 0) {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wake_fd_, &one, sizeof one);
+  }
   if (thread_.joinable()) thread_.join();
+  if (wake_fd_ >= 0) close(wake_fd_);
 }
 
 void SelectionFetcher::SetReadLimit(qint64 bytes) {
@@ -438,6 +453,8 @@ bool SelectionFetcher::Start() {
     connection_.reset();
     return false;
   }
+  wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  connection_->wake_fd = wake_fd_;
   thread_ = std::thread([this] { Run(); });
   return true;
 }
@@ -446,8 +463,7 @@ void SelectionFetcher::Run() {
   std::uint32_t sequence = 0;
   Connection& x = *connection_;
   while (!stop_) {
-    Connection::OwnerChange owner_change =
-        x.NextOwnerChange(stop_, Clock::now() + std::chrono::milliseconds(200));
+    Connection::OwnerChange owner_change = x.NextOwnerChange(stop_, Clock::time_point::max());
     if (!owner_change.event) continue;
     const auto* change =
         reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(owner_change.event.get());

@@ -76,6 +76,9 @@ class SelectionFetcher {
   SnapshotHandler on_snapshot_;
   std::unique_ptr<Connection> connection_;
   std::atomic<bool> stop_{false};
+  // Wakes the fetching thread for a stop request (an eventfd); -1 until
+  // started.
+  int wake_fd_ = -1;
   std::atomic<qint64> read_limit_{kDefaultClipboardReadLimit};
   std::thread thread_;
 };
