@@ -158,16 +158,8 @@ class Desktop {
     return seconds;
   }
 
-  // Peak resident memory and CPU seconds of the program so far.
+  // Peak resident memory of the program so far.
   double PeakMegabytes() const { return DesktopSession::PeakResidentMegabytes(*program_); }
-  double CpuSeconds() const {
-    QFile stat(QString("/proc/%1/stat").arg(program_->processId()));
-    if (!stat.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    // utime and stime are fields 14 and 15 of the whole line.
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / sysconf(_SC_CLK_TCK);
-  }
 
  private:
   DesktopSession session_;
@@ -186,7 +178,7 @@ void RunCase(benchmark::State& state, const QByteArray& target,
     state.SkipWithError("the desktop or the program did not start");
     return;
   }
-  const double cpu_before = desktop.CpuSeconds();
+  const double cpu_before = desktop.PreciseCpuSeconds();
   const double idle = desktop.PeakMegabytes();
   int copies = 0;
   double shown_total = 0;
@@ -209,7 +201,7 @@ void RunCase(benchmark::State& state, const QByteArray& target,
   state.counters["idle_rss_MB"] = idle;
   state.counters["peak_rss_MB"] = desktop.PeakMegabytes();
   state.counters["aim_peak_MB"] = 3.0 * bytes / (1 << 20) + idle;
-  state.counters["cpu_ms_per_copy"] = (desktop.CpuSeconds() - cpu_before) * 1000 / copies;
+  state.counters["cpu_ms_per_copy"] = (desktop.PreciseCpuSeconds() - cpu_before) * 1000 / copies;
 }
 
 // The program's CPU while nothing happens: 20 s with another program's
