@@ -499,20 +499,21 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  // With "CloseButton" on, the close button (the only close the window
+  // manager sends) hides the window, also during a capture; "Exit", the
+  // session's end and a termination signal close it from the program and
+  // always end it.
+  if (!closed_ && event->spontaneous() && session_.settings.CloseButton == "1") {
+    event->ignore();
+    RunGuarded([this] { tray_->HideToTray(); });
+    return;
+  }
   // A capture may let waiting events run (a termination signal among them);
   // the store and the capture must not go while it is under way, so the
   // close waits for its end.
   if (!closed_ && capture_commands_->Capturing()) {
     event->ignore();
     close_after_capture_ = true;
-    return;
-  }
-  // With "CloseButton" on, the close button (the only close the window
-  // manager sends) hides the window; "Exit", the session's end and a
-  // termination signal close it from the program and always end it.
-  if (!closed_ && event->spontaneous() && session_.settings.CloseButton == "1") {
-    event->ignore();
-    RunGuarded([this] { tray_->HideToTray(); });
     return;
   }
   event->accept();
