@@ -3,6 +3,8 @@
 // 1 KB, 1 MB, 10 MB or 100 MB or a 1920 x 1080 picture, and the time runs
 // until the clip's row and payload are in the database. Also reported, each
 // case on a program of its own:
+//   median_ms, p90_ms  of the copy → committed times (aims for 1 KB: 5 and
+//                  15 ms);
 //   shown_ms       from the change until the window answers a _NET_WM_PING
 //                  after the commit; the capture and the showing of the new
 //                  clip run on the GUI thread in one go, so the window has
@@ -28,10 +30,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "e2e/desktop_session.h"
 #include "e2e/foreign_window.h"
@@ -183,6 +187,7 @@ void RunCase(benchmark::State& state, const QByteArray& target,
   int copies = 0;
   double shown_total = 0;
   qsizetype bytes = 0;
+  std::vector<double> stored_times;
   for (auto _ : state) {
     const QByteArray data = payload(++copies);
     bytes = data.size();
@@ -193,8 +198,12 @@ void RunCase(benchmark::State& state, const QByteArray& target,
       return;
     }
     shown_total += shown;
+    stored_times.push_back(seconds);
     state.SetIterationTime(seconds);
   }
+  std::sort(stored_times.begin(), stored_times.end());
+  state.counters["median_ms"] = stored_times[stored_times.size() / 2] * 1000;
+  state.counters["p90_ms"] = stored_times[stored_times.size() * 9 / 10] * 1000;
   state.counters["shown_ms"] = shown_total * 1000 / copies;
   state.counters["capture_ping_ms"] = desktop.worst_capture_ping_ms();
   state.counters["worst_ping_ms"] = desktop.WorstPing(20);
