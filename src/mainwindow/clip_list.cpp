@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "clips/capture_state.h"
 #include "clips/busy_cursor.h"
+#include "clips/capture_state.h"
 #include "clips/clip_session.h"
 #include "dialogs/tfrm_properties.h"
 #include "mainwindow/category_tree_widget.h"
@@ -58,6 +58,12 @@ bool IsPicture(const QString& type) {
 ClipList::ClipList(ClipListServices services, QObject* parent)
     : QObject(parent), s_(services), view_(&services.view) {
   model_ = new ClipListModel(this);
+  // Rows are read as they are shown; the store may be opened later than
+  // the list is made.
+  model_->set_row_reader([this](const std::vector<qint64>& ids) {
+    const ClipStore* store = s_.session.store.get();
+    return store ? ReadClipRowsOf(*store, ids) : std::vector<ClipRow>{};
+  });
   view_->setModel(model_);
   view_->setColumnHidden(kClipIdColumn, true);
   view_->header()->setSortIndicator(sort_column_, Qt::AscendingOrder);
@@ -133,8 +139,10 @@ void ClipList::FillClipList() {
   const bool hotkey_only = s_.commands.IsChecked(Command::mnuHKs);
   const Settings& settings = s_.session.settings;
   model_->SetLinkColor(settings.LinksShown() ? ColorFromSetting(settings.URLColor) : QColor());
-  ClipRowsRead read = store ? ReadClipRows(*store, category_id, hotkey_only) : ClipRowsRead{};
-  model_->SetRows(std::move(read.rows));
+  ClipIdsRead read = store ? ReadClipIds(*store, category_id, hotkey_only) : ClipIdsRead{};
+  model_->SetClipIds(std::move(read.ids));
+  listed_category_id_ = category_id;
+  listed_hotkey_only_ = hotkey_only;
   view_->setColumnHidden(kClipIdColumn, true);
   category_name_ = store ? CategoryName(*store, category_id) : QString();
   UpdateStatusText();
@@ -197,7 +205,7 @@ int ClipList::SelectedRow() const {
 
 qint64 ClipList::SelectedClipId() const {
   const int row = SelectedRow();
-  return row < 0 ? 0 : model_->Row(row).id;
+  return row < 0 ? 0 : model_->ClipIdAt(row);
 }
 
 std::vector<int> ClipList::SelectedRows() const {
@@ -266,10 +274,9 @@ void ClipList::lstDetailsChange() {
 // Commands that work on text only: a picture leaves them off.
 void ClipList::EnableTextCommands(bool enabled) {
   using C = Command;
-  s_.commands.SetEnabled(
-      {C::MergeClips1, C::popMergeToFile, C::popMergeToClip, C::mnuFindInClip, C::mnuReplace,
-       C::ReformatClip1, C::mnuChangeCase, C::SpellcheckClip1},
-      enabled);
+  s_.commands.SetEnabled({C::MergeClips1, C::popMergeToFile, C::popMergeToClip, C::mnuFindInClip,
+                          C::mnuReplace, C::ReformatClip1, C::mnuChangeCase, C::SpellcheckClip1},
+                         enabled);
   s_.commands.SetEnabled({C::mnuViewHTML, C::popViewHTML}, enabled && s_.state.browser_available);
 }
 
@@ -279,12 +286,47 @@ void ClipList::lstDetailsColumnClick(int column) {
   sort_column_ = column;
   BusyCursor busy;
   QHash<qint64, double> dates;
-  const std::vector<ClipRow>& rows = model_->rows();
   const ClipStore* store = s_.session.store.get();
-  if (column == kDateColumn && !rows.empty() && store) {
-    const auto [lowest, highest] = std::minmax_element(
-        rows.begin(), rows.end(), [](const ClipRow& a, const ClipRow& b) { return a.id < b.id; });
-    dates = ReadStoredClipDates(*store, lowest->id, highest->id);
+  // The rows in their order with the sorted column's values only, read in
+  // one go: a list of any length is sorted without reading every cell.
+  const std::vector<qint64>& ids = model_->clip_ids();
+  std::vector<ClipRow> rows(ids.size());
+  if (store && !ids.empty()) {
+    if (column == kDateColumn) {
+      const auto [lowest, highest] = std::minmax_element(ids.begin(), ids.end());
+      dates = ReadStoredClipDates(*store, *lowest, *highest);
+    }
+    const QHash<qint64, QString> values =
+        column == kDateColumn
+            ? QHash<qint64, QString>()
+            : ReadClipColumn(*store, listed_category_id_, listed_hotkey_only_, column);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      ClipRow& row = rows[i];
+      row.id = ids[i];
+      const QString value = values.value(row.id);
+      switch (column) {
+        case kNameColumn:
+          row.name = value;
+          break;
+        case kSizeColumn:
+          row.size = value;
+          break;
+        case kWindowColumn:
+          row.window = value;
+          break;
+        case kTypeColumn:
+          row.type = value;
+          break;
+        case kUrlColumn:
+          row.url = value;
+          break;
+        case kHotkeyColumn:
+          row.hotkey_chars = value;
+          break;
+        default:
+          break;
+      }
+    }
   }
   model_->Reorder(SortedRowOrder(rows, column, descending_, dates));
   view_->header()->setSortIndicator(column, descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -308,7 +350,7 @@ void ClipList::popDetDelClick() {
       *store, rows,
       [&](int row) {
         moved_to_trash |=
-            TrashClip(*store, model_->Row(row).id, current, trash) == TrashOutcome::kMovedToTrash;
+            TrashClip(*store, model_->ClipIdAt(row), current, trash) == TrashOutcome::kMovedToTrash;
       },
       failure);
   // Clips handled so far stay deleted; their rows go before any error shows.
@@ -386,7 +428,7 @@ void ClipList::DropOnCategory(qint64 category_id) {
   std::exception_ptr failure;
   deleting_ = true;
   const std::vector<int> handled = WriteEachInTransaction(
-      *store, rows, [&](int row) { SetClipCategory(*store, model_->Row(row).id, category_id); },
+      *store, rows, [&](int row) { SetClipCategory(*store, model_->ClipIdAt(row), category_id); },
       failure);
   model_->RemoveRows(handled);
   deleting_ = false;
@@ -404,7 +446,7 @@ void ClipList::StartDrag() {
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
   QStringList ids;
-  for (int row : rows) ids.append(QString::number(model_->Row(row).id));
+  for (int row : rows) ids.append(QString::number(model_->ClipIdAt(row)));
   auto* data = new QMimeData;
   data->setData(kClipIdsMimeType, ids.join('\n').toLatin1());
   auto* drag = new QDrag(view_);

@@ -144,6 +144,9 @@ class ClipList : public QObject {
   ClipListModel* model_;
   ClipListView* view_;
   QString category_name_;
+  // The category and filter the list was filled from.
+  qint64 listed_category_id_ = 0;
+  bool listed_hotkey_only_ = false;
   int sort_column_ = 0;
   bool descending_ = false;
   bool deleting_ = false;

@@ -54,7 +54,44 @@ QString ClipCellText(const ClipRow& row, int column, const QLocale& locale) {
 ClipListModel::ClipListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int ClipListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  return parent.isValid() ? 0 : static_cast<int>(ids_.size());
+}
+
+const ClipRow& ClipListModel::RowAt(int row) const {
+  const qint64 id = ids_[row];
+  auto found = kept_.constFind(id);
+  if (found != kept_.constEnd()) return *found;
+  // The page the row is in, read in one go: the view asks for its
+  // neighbours next.
+  if (kept_.size() >= kMaxKeptRows) kept_.clear();
+  const int first = std::max(0, row - kPageRows / 4);
+  const int last = std::min(static_cast<int>(ids_.size()), first + kPageRows);
+  std::vector<qint64> missing;
+  missing.reserve(kPageRows);
+  for (int at = first; at < last; ++at) {
+    if (!kept_.contains(ids_[at])) missing.push_back(ids_[at]);
+  }
+  if (read_rows_) {
+    for (ClipRow& read : read_rows_(missing)) {
+      const qint64 read_id = read.id;
+      kept_.insert(read_id, std::move(read));
+    }
+  }
+  found = kept_.constFind(id);
+  if (found != kept_.constEnd()) return *found;
+  // Gone from the store since the list was read: an empty row stands in.
+  ClipRow gone;
+  gone.id = id;
+  return *kept_.insert(id, std::move(gone));
+}
+
+ClipRow ClipListModel::Row(int row) const { return RowAt(row); }
+
+std::vector<ClipRow> ClipListModel::rows() const {
+  std::vector<ClipRow> all;
+  all.reserve(ids_.size());
+  for (int row = 0; row < rowCount(); ++row) all.push_back(RowAt(row));
+  return all;
 }
 
 int ClipListModel::columnCount(const QModelIndex& parent) const {
@@ -63,7 +100,7 @@ int ClipListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ClipListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const ClipRow& row = rows_[index.row()];
+  const ClipRow& row = RowAt(index.row());
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -104,23 +141,43 @@ Qt::ItemFlags ClipListModel::flags(const QModelIndex& index) const {
          Qt::ItemNeverHasChildren;
 }
 
+void ClipListModel::SetClipIds(std::vector<qint64> ids) {
+  beginResetModel();
+  ids_ = std::move(ids);
+  kept_.clear();
+  endResetModel();
+}
+
 void ClipListModel::SetRows(std::vector<ClipRow> rows) {
   beginResetModel();
-  rows_ = std::move(rows);
+  ids_.clear();
+  ids_.reserve(rows.size());
+  kept_.clear();
+  for (ClipRow& row : rows) {
+    ids_.push_back(row.id);
+    const qint64 id = row.id;
+    kept_.insert(id, std::move(row));
+  }
   endResetModel();
 }
 
 void ClipListModel::SetClipType(qint64 clip_id, const QString& type) {
   const int row = RowOfClip(clip_id);
   if (row < 0) return;
-  rows_[row].type = type;
+  // A row not at hand is read with its new type when shown.
+  if (auto kept = kept_.find(clip_id); kept != kept_.end()) kept->type = type;
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void ClipListModel::SetClipProperties(qint64 clip_id, const ClipPropertyValues& values) {
   const int row = RowOfClip(clip_id);
   if (row < 0) return;
-  ClipRow& shown = rows_[row];
+  auto kept = kept_.find(clip_id);
+  if (kept == kept_.end()) {
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    return;
+  }
+  ClipRow& shown = *kept;
   shown.name = values.name.trimmed();
   shown.window = values.window.trimmed();
   shown.url = values.url.trimmed();
@@ -130,7 +187,9 @@ void ClipListModel::SetClipProperties(qint64 clip_id, const ClipPropertyValues& 
 
 void ClipListModel::InsertTopRow(ClipRow row) {
   beginInsertRows({}, 0, 0);
-  rows_.insert(rows_.begin(), std::move(row));
+  ids_.insert(ids_.begin(), row.id);
+  const qint64 id = row.id;
+  kept_.insert(id, std::move(row));
   endInsertRows();
 }
 
@@ -140,37 +199,39 @@ void ClipListModel::RemoveRows(const std::vector<int>& sorted_rows) {
       sorted_rows.back() - sorted_rows.front() + 1 == static_cast<int>(sorted_rows.size());
   if (contiguous) {
     beginRemoveRows({}, sorted_rows.front(), sorted_rows.back());
-    rows_.erase(rows_.begin() + sorted_rows.front(), rows_.begin() + sorted_rows.back() + 1);
+    for (int row : sorted_rows) kept_.remove(ids_[row]);
+    ids_.erase(ids_.begin() + sorted_rows.front(), ids_.begin() + sorted_rows.back() + 1);
     endRemoveRows();
     return;
   }
   // Scattered rows go in one pass: removing them one by one would move the
   // rest of a large list once per row, in the rows and in the view.
   beginResetModel();
-  std::vector<ClipRow> kept;
-  kept.reserve(rows_.size() - sorted_rows.size());
+  std::vector<qint64> kept;
+  kept.reserve(ids_.size() - sorted_rows.size());
   auto next_removed = sorted_rows.begin();
-  for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(ids_.size()); ++i) {
     if (next_removed != sorted_rows.end() && *next_removed == i) {
       ++next_removed;
+      kept_.remove(ids_[i]);
       continue;
     }
-    kept.push_back(std::move(rows_[i]));
+    kept.push_back(ids_[i]);
   }
-  rows_ = std::move(kept);
+  ids_ = std::move(kept);
   endResetModel();
 }
 
 void ClipListModel::Reorder(const std::vector<int>& order) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   std::vector<int> new_row_of(order.size());
-  std::vector<ClipRow> sorted;
-  sorted.reserve(rows_.size());
+  std::vector<qint64> sorted;
+  sorted.reserve(ids_.size());
   for (int i = 0; i < static_cast<int>(order.size()); ++i) {
     new_row_of[order[i]] = i;
-    sorted.push_back(std::move(rows_[order[i]]));
+    sorted.push_back(ids_[order[i]]);
   }
-  rows_ = std::move(sorted);
+  ids_ = std::move(sorted);
   const QModelIndexList old_indexes = persistentIndexList();
   QModelIndexList new_indexes;
   new_indexes.reserve(old_indexes.size());
@@ -182,9 +243,8 @@ void ClipListModel::Reorder(const std::vector<int>& order) {
 }
 
 int ClipListModel::RowOfClip(qint64 clip_id) const {
-  const auto found = std::find_if(rows_.begin(), rows_.end(),
-                                  [clip_id](const ClipRow& row) { return row.id == clip_id; });
-  return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+  const auto found = std::find(ids_.begin(), ids_.end(), clip_id);
+  return found == ids_.end() ? -1 : static_cast<int>(found - ids_.begin());
 }
 
 }  // namespace scrapwell

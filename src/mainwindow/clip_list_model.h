@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QIcon>
 #include <QLocale>
+#include <functional>
 #include <vector>
 
 #include "store/clip_list_rows.h"
@@ -35,11 +37,22 @@ int ClipRowIcon(const ClipRow& row);
 // The text of a cell as the list shows it.
 QString ClipCellText(const ClipRow& row, int column, const QLocale& locale);
 
-// The rows of the clip list as a table for the list's view.
+// The rows of the clip list as a table for the list's view. The model holds
+// the clip id of every row, in the list's order, and reads the rows
+// themselves only as they are shown, a page at a time (through the row
+// reader the list hands in), keeping a bounded number of them: a category of
+// a million clips is listed as fast, and in as little memory, as one of a
+// thousand.
 class ClipListModel : public QAbstractTableModel {
   Q_OBJECT
  public:
+  // Reads the rows of these clips, in this order (leaving out clips that
+  // are gone).
+  using RowReader = std::function<std::vector<ClipRow>(const std::vector<qint64>& ids)>;
+
   explicit ClipListModel(QObject* parent = nullptr);
+
+  void set_row_reader(RowReader reader) { read_rows_ = std::move(reader); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -47,9 +60,15 @@ class ClipListModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  const ClipRow& Row(int row) const { return rows_[row]; }
-  const std::vector<ClipRow>& rows() const { return rows_; }
-  // Replaces every row.
+  // The row's clip, read when it is not at hand. A clip deleted meanwhile by
+  // another program reads as a row with only its id.
+  ClipRow Row(int row) const;
+  qint64 ClipIdAt(int row) const { return ids_[row]; }
+  const std::vector<qint64>& clip_ids() const { return ids_; }
+  // Every row, read as needed (tests; a small list).
+  std::vector<ClipRow> rows() const;
+  // Replaces every row: by ids (read as shown), or by rows read already.
+  void SetClipIds(std::vector<qint64> ids);
   void SetRows(std::vector<ClipRow> rows);
   void InsertTopRow(ClipRow row);
   // Removes the rows at `sorted_rows` (ascending, no repeats).
@@ -69,8 +88,18 @@ class ClipListModel : public QAbstractTableModel {
   void SetLinkColor(const QColor& color) { link_color_ = color; }
   const QColor& link_color() const { return link_color_; }
 
+  // Rows read at once around one that is not at hand, and the most kept.
+  static constexpr int kPageRows = 256;
+  static constexpr int kMaxKeptRows = 16 * 1024;
+
  private:
-  std::vector<ClipRow> rows_;
+  // The row's clip as read; reads its page first when it is not at hand.
+  // Valid until the next read.
+  const ClipRow& RowAt(int row) const;
+
+  std::vector<qint64> ids_;
+  mutable QHash<qint64, ClipRow> kept_;
+  RowReader read_rows_;
   QLocale locale_;
   QColor link_color_;
   mutable QHash<int, QIcon> icons_;

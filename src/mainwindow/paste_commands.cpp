@@ -67,7 +67,7 @@ void PasteCommands::Start(const PastePlatform* platform) {
   ClipList& list = s_.clip_list;
   ClipCycling cycling{[&list] { return list.SelectedRow(); },
                       [&list] { return list.model().rowCount(); },
-                      [&list](int row) { return list.model().Row(row).id; },
+                      [&list](int row) { return list.model().ClipIdAt(row); },
                       [&list](int, int to) { list.SelectRow(to); }};
   dispatcher_ = new HotkeyDispatcher(*paste_, *platform->hotkeys, std::move(cycling), this);
   connect(dispatcher_, &HotkeyDispatcher::ShowMainWindowRequested, this,

@@ -55,6 +55,62 @@ ClipRowsRead ReadClipRows(const ClipStore& store, qint64 category_id, bool hotke
   return read;
 }
 
+ClipIdsRead ReadClipIds(const ClipStore& store, qint64 category_id, bool hotkey_only) {
+  SqlQuery query =
+      hotkey_only ? store.Query(
+                        "SELECT ROWID FROM CLIPDATA WHERE CatID=? AND HotkeyChars<>'' ORDER BY "
+                        "ROWID DESC;",
+                        {category_id})
+                  : store.Query("SELECT ROWID FROM CLIPDATA WHERE CatID=? ORDER BY ROWID DESC;",
+                                {category_id});
+  ClipIdsRead read;
+  while (query.Next()) read.ids.push_back(query.Int64(0));
+  read.error = query.error();
+  return read;
+}
+
+std::vector<ClipRow> ReadClipRowsOf(const ClipStore& store, const std::vector<qint64>& ids) {
+  if (ids.empty()) return {};
+  // The ids go in as one JSON array: one statement whatever their number.
+  QString list;
+  list.reserve(int(ids.size()) * 8);
+  list += '[';
+  for (qint64 id : ids) {
+    if (list.size() > 1) list += ',';
+    list += QString::number(id);
+  }
+  list += ']';
+  SqlQuery query = store.Query(
+      "SELECT ROWID,Name,Size,Date,Window,Type,URL,HotkeyChars FROM CLIPDATA WHERE ROWID IN "
+      "(SELECT value FROM json_each(?));",
+      {list});
+  QHash<qint64, ClipRow> found;
+  found.reserve(qsizetype(ids.size()));
+  while (query.Next()) {
+    ClipRow row = RowFrom(query);
+    found.insert(row.id, std::move(row));
+  }
+  std::vector<ClipRow> rows;
+  rows.reserve(ids.size());
+  for (qint64 id : ids) {
+    auto at = found.find(id);
+    if (at != found.end()) rows.push_back(std::move(*at));
+  }
+  return rows;
+}
+
+QHash<qint64, QString> ReadClipColumn(const ClipStore& store, qint64 category_id, bool hotkey_only,
+                                      int column) {
+  SqlQuery query = store.Query(
+      "SELECT ROWID, CASE ?1 WHEN 0 THEN Name WHEN 1 THEN Size WHEN 2 THEN Date WHEN 3 THEN "
+      "Window WHEN 4 THEN Type WHEN 5 THEN URL ELSE HotkeyChars END FROM CLIPDATA WHERE CatID=?2 "
+      "AND (?3=0 OR HotkeyChars<>'');",
+      {column, category_id, hotkey_only ? 1 : 0});
+  QHash<qint64, QString> values;
+  while (query.Next()) values.insert(query.Int64(0), query.Text(1));
+  return values;
+}
+
 std::optional<ClipRow> ReadClipRow(const ClipStore& store, qint64 clip_id) {
   SqlQuery query = store.Query(
       "SELECT ROWID,Name,Size,Date,Window,Type,URL,HotkeyChars FROM CLIPDATA WHERE ROWID=?;",

@@ -43,6 +43,24 @@ struct ClipRowsRead {
 // only clips whose hotkey value is a non-empty text. Reads only the columns
 // the list shows. Never throws.
 ClipRowsRead ReadClipRows(const ClipStore& store, qint64 category_id, bool hotkey_only);
+// The ids of a category's clips, newest first (with `hotkey_only` only those
+// with a hotkey): what a list of any length needs at once. When the read
+// failed part-way, `error` says what failed.
+struct ClipIdsRead {
+  std::vector<qint64> ids;
+  QString error;
+};
+ClipIdsRead ReadClipIds(const ClipStore& store, qint64 category_id, bool hotkey_only);
+// The rows of `ids`, in that order; clips that no longer exist are left
+// out. One statement for the lot. Never throws.
+std::vector<ClipRow> ReadClipRowsOf(const ClipStore& store, const std::vector<qint64>& ids);
+// One column's stored text of every clip in a category (with `hotkey_only`
+// only those with a hotkey), by clip id: what sorting the list by that
+// column needs, without the other columns. `column` counts as the list
+// does: 0 Name, 1 Size, 2 Date, 3 Window, 4 Type, 5 URL, 6 HotkeyChars.
+QHash<qint64, QString> ReadClipColumn(const ClipStore& store, qint64 category_id, bool hotkey_only,
+                                      int column);
+
 // One clip as a list row; nullopt when there is no such clip.
 std::optional<ClipRow> ReadClipRow(const ClipStore& store, qint64 clip_id);
 

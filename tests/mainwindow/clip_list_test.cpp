@@ -4,10 +4,9 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-
-#include <QTabWidget>
 #include <functional>
 
 #include "clip_list_fixture.h"
@@ -422,12 +421,14 @@ TEST_F(ClipListTest, DeletingOrMovingTheShownClipKeepsItsEditsAndEmptiesTheEdito
   };
   const QList<Case> cases = {
       {"delete", [&] { list().popDetDelClick(); }, trash_id_},
-      {"drop", [&] {
+      {"drop",
+       [&] {
          // The drop comes while the rows are being dragged.
          window_.state().clip_dragging = true;
          list().DropOnCategory(default_id_);
          window_.state().clip_dragging = false;
-       }, default_id_},
+       },
+       default_id_},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -519,6 +520,101 @@ TEST_F(ClipListTest, ItemPropertiesSavesAndTheRowShowsTheNewNameAndHotkey) {
   });
   ActionNamed(window_, "popItemProperties")->trigger();
   EXPECT_EQ(model().Row(0).name, "Renamed");
+}
+
+}  // namespace
+}  // namespace scrapwell
+
+namespace scrapwell {
+namespace {
+
+// A category far longer than a page of rows read at once: the list shows
+// it, sorts it, takes a new copy on top and deletes across pages, as it does
+// with a short one.
+TEST_F(ClipListTest, AHundredThousandClipsAreListedSortedAndDeletedAcrossPages) {
+  store().ExecSQL(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+      "INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) SELECT ?, "
+      "printf('clip %06d', i), 100001 - i, '03/04/2011 15:04:05', 'Editor', 'Text', '' FROM n;",
+      {work_id_});
+  list().FillClipList();
+  ASSERT_EQ(model().rowCount(), 100000);
+  EXPECT_EQ(Cell(0, kNameColumn), "clip 100000");
+  EXPECT_EQ(Cell(99999, kNameColumn), "clip 000001");
+
+  // Sizes run against the ids: sorting by size turns the list round.
+  list().lstDetailsColumnClick(kSizeColumn);
+  EXPECT_EQ(Cell(0, kNameColumn), "clip 100000");
+  EXPECT_EQ(Cell(0, kSizeColumn), "1");
+  EXPECT_EQ(Cell(99999, kNameColumn), "clip 000001");
+  list().lstDetailsColumnClick(kSizeColumn);
+  EXPECT_EQ(Cell(0, kNameColumn), "clip 000001");
+  EXPECT_EQ(Cell(99999, kNameColumn), "clip 100000");
+  // Another column keeps the direction: names from the last.
+  list().lstDetailsColumnClick(kNameColumn);
+  EXPECT_EQ(Cell(0, kNameColumn), "clip 100000");
+  EXPECT_EQ(Cell(50000, kNameColumn), "clip 050000");
+
+  // A copy arrives while the user looks at the middle of the list: it goes
+  // on top, and the row looked at still holds its clip, one place lower.
+  const QModelIndex middle = model().index(50000, 0);
+  window_.lstDetails->scrollTo(middle);
+  const QString looked_at = Cell(50000, kNameColumn);
+  const qint64 copied = AddClip(work_id_, "copied meanwhile");
+  list().InsertClipAtTop(copied);
+  EXPECT_EQ(Cell(0, kNameColumn), "copied meanwhile");
+  EXPECT_EQ(Cell(50001, kNameColumn), looked_at);
+
+  // A selection of 5,001 rows across many pages goes to the Trash whole.
+  selection().select(QItemSelection(model().index(100, 0), model().index(5100, 0)),
+                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  const QString after_selection = Cell(5101, kNameColumn);
+  const QString before_selection = Cell(99, kNameColumn);
+  list().popDetDelClick();
+  EXPECT_EQ(model().rowCount(), 100001 - 5001);
+  EXPECT_EQ(ClipsIn(trash_id_), 5001);
+  EXPECT_EQ(Cell(99, kNameColumn), before_selection);
+  EXPECT_EQ(Cell(100, kNameColumn), after_selection);
+}
+
+}  // namespace
+}  // namespace scrapwell
+
+namespace scrapwell {
+namespace {
+
+// Rows are read a page at a time as they are asked for, and only so many
+// are kept.
+TEST(ClipListModelTest, RowsAreReadAPageAtATimeAndBoundedInNumber) {
+  ClipListModel model;
+  std::vector<qint64> ids(200000);
+  for (size_t i = 0; i < ids.size(); ++i) ids[i] = qint64(ids.size() - i);
+  int reads = 0;
+  size_t most_asked = 0;
+  model.set_row_reader([&](const std::vector<qint64>& asked) {
+    ++reads;
+    most_asked = std::max(most_asked, asked.size());
+    std::vector<ClipRow> rows;
+    for (qint64 id : asked) {
+      ClipRow row;
+      row.id = id;
+      row.name = QString("clip %1").arg(id);
+      rows.push_back(row);
+    }
+    return rows;
+  });
+  model.SetClipIds(ids);
+  EXPECT_EQ(reads, 0) << "nothing is read before it is shown";
+  EXPECT_EQ(model.index(100000, kNameColumn).data().toString(), "clip 100000");
+  EXPECT_EQ(model.index(100001, kNameColumn).data().toString(), "clip 99999");
+  EXPECT_EQ(reads, 1) << "the neighbours came with the first row";
+  EXPECT_LE(most_asked, size_t(ClipListModel::kPageRows));
+  // Walking the whole list reads it page by page and never keeps it all.
+  for (int row = 0; row < model.rowCount(); row += 97) {
+    ASSERT_EQ(model.Row(row).id, ids[row]);
+  }
+  EXPECT_LT(reads, 200000 / 97);
+  EXPECT_EQ(model.RowOfClip(7), 200000 - 7);
 }
 
 }  // namespace
