@@ -25,11 +25,12 @@ DesktopSession& Session() {
   return session;
 }
 
-double StartOnce(DesktopSession& session) {
+double StartOnce(DesktopSession& session, double* peak_megabytes = nullptr) {
   const auto begin = std::chrono::steady_clock::now();
   auto program = session.StartProgram();
   const bool shown = DesktopSession::WaitFor([&] { return !session.MainWindowId().isEmpty(); });
   const auto end = std::chrono::steady_clock::now();
+  if (peak_megabytes) *peak_megabytes = DesktopSession::PeakResidentMegabytes(*program);
   kill(static_cast<pid_t>(program->processId()), SIGTERM);
   program->waitForFinished(10000);
   if (!shown) return -1;
@@ -57,6 +58,39 @@ void BM_StartEmptyStore(benchmark::State& state) {
   Run(state, false);
 }
 
+// A start with `clips` clips in the default category (their rows only; the
+// list reads rows as it shows them): aims 300 ms for 100,000 and 400 ms for
+// 1,000,000, and 60 MB resident after the start.
+void BM_StartWithClips(benchmark::State& state) {
+  DesktopSession& session = Session();
+  QDir(session.data_home() + "/Scrapwell").removeRecursively();
+  StartOnce(session);  // creates the store
+  session.Run("sqlite3",
+              {session.DatabasePath(),
+               QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                       "%1) INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) "
+                       "SELECT (SELECT CatID FROM CLIPDATA WHERE Name='Welcome to Scrapwell'), "
+                       "'clip ' || i, 1024, '03/04/2011 3:04:05 PM', 'Editor', 'Text', '' FROM n;")
+                   .arg(state.range(0))});
+  double peak = 0;
+  for (auto _ : state) {
+    const double seconds = StartOnce(session, &peak);
+    if (seconds < 0) {
+      state.SkipWithError("main window not shown");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["peak_rss_MB"] = peak;
+  QDir(session.data_home() + "/Scrapwell").removeRecursively();
+}
+
+BENCHMARK(BM_StartWithClips)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartFirstRunNoDatabase)
     ->UseManualTime()
     ->Iterations(5)
