@@ -65,10 +65,7 @@ ClipSpelling::~ClipSpelling() {
 }
 
 SpellChecker* ClipSpelling::spell_checker() {
-  if (loader_) {
-    loader_->wait();
-    TakeLoadedDictionary();
-  }
+  if (loader_) TakeLoadedDictionary();
   if (!spell_checker_ && !spell_checker_failed_) {
     spell_checker_ = WithProgramName(HunspellChecker::Open(
         kEnUsAffPath, kEnUsDicPath, QDir(s_.data_folder).filePath(kPersonalWordList)));
@@ -94,6 +91,9 @@ void ClipSpelling::OpenDictionaryInTheBackground() {
 
 void ClipSpelling::TakeLoadedDictionary() {
   if (!loader_) return;
+  // "finished" comes just before the thread's very end: the object goes
+  // only once the thread has gone.
+  loader_->wait();
   delete loader_;
   loader_ = nullptr;
   // A checker put in place meanwhile stays.
