@@ -15,6 +15,7 @@
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
+#include "mainwindow/clip_list_view.h"
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_registry.h"
 #include "store/category_model.h"

@@ -19,16 +19,21 @@ class FixedHeightDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-ClipListView::ClipListView(QWidget* parent) : QTreeView(parent) {
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
+ClipListView::ClipListView(QWidget* parent) : QTableView(parent) {
   // Every row has the same height, so the view never measures 100,000 rows.
-  setUniformRowHeights(true);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(kRowHeight);
+  verticalHeader()->hide();
   setItemDelegate(new FixedHeightDelegate(this));
+  // A report list: no grid, one line a cell, headers on the left.
+  setShowGrid(false);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  horizontalHeader()->setHighlightSections(false);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setAllColumnsShowFocus(true);
   // Rows are dragged onto categories; the list itself takes no drops.
   setDragEnabled(true);
   setAcceptDrops(false);
@@ -49,11 +54,11 @@ void ClipListView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  QTreeView::keyPressEvent(event);
+  QTableView::keyPressEvent(event);
 }
 
 void ClipListView::keyReleaseEvent(QKeyEvent* event) {
-  QTreeView::keyReleaseEvent(event);
+  QTableView::keyReleaseEvent(event);
   switch (event->key()) {
     case Qt::Key_End:
     case Qt::Key_Home:
@@ -66,6 +71,14 @@ void ClipListView::keyReleaseEvent(QKeyEvent* event) {
     default:
       break;
   }
+}
+
+QModelIndex ClipListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if ((action == MoveHome || action == MoveEnd) && model() && model()->rowCount() > 0) {
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    return model()->index(action == MoveHome ? 0 : model()->rowCount() - 1, column);
+  }
+  return QTableView::moveCursor(action, modifiers);
 }
 
 void ClipListView::startDrag(Qt::DropActions) {

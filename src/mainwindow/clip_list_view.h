@@ -1,18 +1,24 @@
 #pragma once
 
-#include <QTreeView>
+#include <QHeaderView>
+#include <QTableView>
 #include <functional>
 
 namespace scrapwell {
 
 // The clip list's report view: whole rows, several at once, a fixed row
 // height; it tells its owner about the keys and drags the list acts on.
-class ClipListView : public QTreeView {
+// A table, not a tree: a tree view keeps an item of its own for every row,
+// which a list of a million clips would feel at every fill.
+class ClipListView : public QTableView {
   Q_OBJECT
  public:
   static constexpr int kRowHeight = 19;
 
   explicit ClipListView(QWidget* parent = nullptr);
+
+  // The column headers.
+  QHeaderView* header() const { return horizontalHeader(); }
 
   // Runs the drag of the selected rows when the user starts one; the view
   // does not drag by itself.
@@ -30,6 +36,9 @@ class ClipListView : public QTreeView {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void startDrag(Qt::DropActions supported_actions) override;
+  // Home and End go to the first and last clip, as in a list, not to the
+  // first and last column.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
  private:
   std::function<void()> drag_handler_;

@@ -165,9 +165,8 @@ void TfrmMain::BuildParts() {
   const auto show_message = [this](const QString& text) { show_message_(text); };
   category_pane_ =
       new CategoryPane({session_, *commands_, *etCategories, *CatPop, show_message}, this);
-  ClipListServices list{
-      session_,      state_, capture_state_, *commands_, *static_cast<ClipListView*>(lstDetails),
-      *etCategories, *DetPop};
+  ClipListServices list{session_,    state_,        capture_state_, *commands_,
+                        *lstDetails, *etCategories, *DetPop};
   list.open_address = [this](const QUrl& url) {
     if (shell_) shell_->OpenUrl(url);
   };

@@ -16,12 +16,12 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
-class QTreeView;
 class QTreeWidget;
 
 namespace scrapwell {
 
 class CaptureCommands;
+class ClipListView;
 class CategoryPane;
 class ClipList;
 class ClipSpelling;
@@ -155,7 +155,7 @@ class TfrmMain : public QMainWindow {
   QTreeWidget* etCategories = nullptr;
   QSplitter* Splitter1 = nullptr;
   QWidget* Panel1 = nullptr;
-  QTreeView* lstDetails = nullptr;
+  ClipListView* lstDetails = nullptr;
   QSplitter* HSplit = nullptr;
   QTabWidget* tc1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;

@@ -5,8 +5,8 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QSplitter>
-#include <QTreeView>
 
+#include "mainwindow/clip_list_view.h"
 #include "paste/popup_placement.h"
 #include "store/clip_store.h"
 

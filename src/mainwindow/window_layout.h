@@ -7,10 +7,10 @@
 class QMainWindow;
 class QWidget;
 class QSplitter;
-class QTreeView;
 
 namespace scrapwell {
 
+class ClipListView;
 class ClipStore;
 
 // The parts of the main window whose sizes are kept between runs.
@@ -20,7 +20,7 @@ struct WindowLayoutControls {
   QSplitter& tree_split;
   // List over viewer (the list's height is kept as "HSplit").
   QSplitter& list_split;
-  QTreeView& clip_list;
+  ClipListView& clip_list;
 };
 
 // Window position and size, pane sizes and column widths from the settings;

@@ -11,6 +11,7 @@
 #include "app/error_guard.h"
 #include "app/registry_keys.h"
 #include "app/splash_window.h"
+#include "mainwindow/clip_list_view.h"
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_data_protection.h"
 #include "platform/fake/fake_registry.h"

@@ -24,6 +24,7 @@
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
+#include "mainwindow/clip_list_view.h"
 #include "mainwindow/clip_spelling.h"
 #include "mainwindow/edit_bar.h"
 #include "mainwindow/find_replace_dialog.h"

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "clips/clip_session.h"
+#include "mainwindow/clip_list_view.h"
 #include "mainwindow/tfrm_main.h"
 #include "support/actions.h"
 
