@@ -619,3 +619,22 @@ TEST(ClipListModelTest, RowsAreReadAPageAtATimeAndBoundedInNumber) {
 
 }  // namespace
 }  // namespace scrapwell
+
+namespace scrapwell {
+namespace {
+
+TEST_F(ClipListTest, HomeAndEndGoToTheFirstAndLastClip) {
+  for (const char* name : {"oldest", "middle", "newest"}) AddClip(work_id_, name);
+  list().FillClipList();
+  list().SelectRow(1);
+  window_.lstDetails->setCurrentIndex(model().index(1, kSizeColumn));
+  QTest::keyClick(window_.lstDetails, Qt::Key_End);
+  EXPECT_EQ(window_.lstDetails->currentIndex().row(), 2);
+  EXPECT_EQ(Cell(window_.lstDetails->currentIndex().row(), kNameColumn), "oldest");
+  QTest::keyClick(window_.lstDetails, Qt::Key_Home);
+  EXPECT_EQ(window_.lstDetails->currentIndex().row(), 0);
+  EXPECT_EQ(list().SelectedClipId(), model().ClipIdAt(0));
+}
+
+}  // namespace
+}  // namespace scrapwell
