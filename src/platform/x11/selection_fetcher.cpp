@@ -14,6 +14,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/x11/x11_window_system.h"
+#include "platform/x11/xcb_connection.h"
 #include "platform/x11/xcb_ptr.h"
 
 namespace scrapwell {
@@ -100,8 +101,8 @@ class SelectionFetcher::Connection {
   }
 
   bool Open(const QString& display) {
-    c_ = xcb_connect(display.isEmpty() ? nullptr : display.toLocal8Bit().constData(), nullptr);
-    if (xcb_connection_has_error(c_)) return false;
+    c_ = ConnectToDisplay(display);
+    if (!c_) return false;
     windows_ = std::make_unique<X11WindowSystem>(display);
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c_, &xcb_xfixes_id);
     if (!xfixes || !xfixes->present) return false;
@@ -130,9 +131,7 @@ class SelectionFetcher::Connection {
   xcb_atom_t Atom(const QByteArray& name) {
     auto found = atoms_.constFind(name);
     if (found != atoms_.constEnd()) return *found;
-    XcbPtr<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, name.size(), name.constData()), nullptr));
-    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    const xcb_atom_t atom = InternAtom(c_, name);
     atoms_.insert(name, atom);
     return atom;
   }

@@ -1,17 +1,20 @@
 #include "platform/x11/x11_clipboard.h"
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QImage>
 #include <QMimeData>
 #include <QUrl>
-#include <xcb/xcb.h>
 
 #include "platform/bitmap_file.h"
 #include "platform/cf_html.h"
 #include "platform/file_uri_list.h"
 #include "platform/x11/x11_clipboard_monitor.h"
+#include "platform/x11/xcb_connection.h"
+#include "platform/x11/xcb_ptr.h"
 
 namespace scrapwell {
 
@@ -176,16 +179,15 @@ bool X11Clipboard::Write(const ClipboardContent& content) {
 }
 
 WindowId X11Clipboard::SelectionOwnerOnQtConnection() {
-  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  const auto* x11 =
+      qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   xcb_connection_t* c = x11 ? x11->connection() : nullptr;
   if (!c) return 0;
-  auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 9, "CLIPBOARD"), nullptr);
-  if (!atom) return 0;
-  auto* owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
-  const WindowId window = owner ? owner->owner : 0;
-  free(owner);
-  free(atom);
-  return window;
+  const xcb_atom_t clipboard = InternAtom(c, "CLIPBOARD");
+  if (clipboard == XCB_NONE) return 0;
+  XcbPtr<xcb_get_selection_owner_reply_t> owner(
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr));
+  return owner ? owner->owner : 0;
 }
 
 }  // namespace scrapwell

@@ -4,26 +4,21 @@
 
 #include <QSocketNotifier>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/x11/xcb_connection.h"
 #include "platform/x11/xcb_ptr.h"
 
 namespace scrapwell {
 
 X11ForegroundWatcher::X11ForegroundWatcher(const QString& display, QObject* parent)
     : ForegroundWatcher(parent) {
-  xcb_connection_t* c =
-      xcb_connect(display.isEmpty() ? nullptr : display.toLocal8Bit().constData(), nullptr);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return;
-  }
-  c_ = c;
-  root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-  active_atom_ = Atom("_NET_ACTIVE_WINDOW");
-  net_name_atom_ = Atom("_NET_WM_NAME");
+  c_ = ConnectToDisplay(display);
+  if (!c_) return;
+  root_ = RootWindowOf(c_);
+  active_atom_ = InternAtom(c_, "_NET_ACTIVE_WINDOW");
+  net_name_atom_ = InternAtom(c_, "_NET_WM_NAME");
   // Only a window manager that names the window in front can be followed.
-  const quint32 supported = Atom("_NET_SUPPORTED");
+  const quint32 supported = InternAtom(c_, "_NET_SUPPORTED");
   XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       c_, xcb_get_property(c_, 0, root_, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
   if (reply) {
@@ -44,12 +39,6 @@ X11ForegroundWatcher::~X11ForegroundWatcher() {
   if (!c_) return;
   delete notifier_;
   xcb_disconnect(c_);
-}
-
-quint32 X11ForegroundWatcher::Atom(const char* name) const {
-  XcbPtr<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr));
-  return reply ? reply->atom : 0;
 }
 
 void X11ForegroundWatcher::FollowActiveWindow() {

@@ -28,7 +28,6 @@ class X11ForegroundWatcher : public ForegroundWatcher {
   bool Watching() const override { return watching_; }
 
  private:
-  quint32 Atom(const char* name) const;
   // Follows the title of the window now in front (and no longer the one
   // before).
   void FollowActiveWindow();

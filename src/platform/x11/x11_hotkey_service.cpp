@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/x11/xcb_connection.h"
 #include "platform/x11/xcb_ptr.h"
 
 namespace scrapwell {
@@ -20,14 +21,9 @@ constexpr uint16_t kKeyStateMask = 0xff;
 
 X11HotkeyService::X11HotkeyService(const QString& display, QObject* parent)
     : HotkeyService(parent) {
-  xcb_connection_t* c =
-      xcb_connect(display.isEmpty() ? nullptr : display.toLocal8Bit().constData(), nullptr);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return;
-  }
-  c_ = c;
-  root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+  c_ = ConnectToDisplay(display);
+  if (!c_) return;
+  root_ = RootWindowOf(c_);
   map_.Load(c_);
   notifier_ = new QSocketNotifier(xcb_get_file_descriptor(c_), QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, [this] { Drain(); });
@@ -79,7 +75,7 @@ QList<bool> X11HotkeyService::GrabEach(const QList<QList<Grab>>& combinations) {
     QList<xcb_void_cookie_t>& of_combination = cookies.emplace_back();
     for (const Grab& grab : grabs) {
       of_combination.append(xcb_grab_key_checked(c_, 0, root_, grab.modifiers, grab.keycode,
-                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
   }
   QList<bool> granted;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/x11/xcb_connection.h"
 #include "platform/x11/xcb_ptr.h"
 
 namespace scrapwell {
@@ -43,14 +44,8 @@ QList<WindowId> WindowList(const QByteArray& value) {
 }  // namespace
 
 X11WindowSystem::X11WindowSystem(const QString& display) {
-  xcb_connection_t* c =
-      xcb_connect(display.isEmpty() ? nullptr : display.toLocal8Bit().constData(), nullptr);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return;
-  }
-  c_ = c;
-  root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+  c_ = ConnectToDisplay(display);
+  if (c_) root_ = RootWindowOf(c_);
 }
 
 X11WindowSystem::~X11WindowSystem() {
@@ -60,9 +55,7 @@ X11WindowSystem::~X11WindowSystem() {
 quint32 X11WindowSystem::Atom(const char* name) const {
   auto found = atoms_.constFind(name);
   if (found != atoms_.constEnd()) return *found;
-  XcbPtr<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr));
-  const quint32 atom = reply ? reply->atom : XCB_NONE;
+  const quint32 atom = InternAtom(c_, name);
   atoms_.insert(name, atom);
   return atom;
 }
