@@ -48,25 +48,12 @@ class Desktop {
     DesktopSession::SendSigterm(*program_);
     program_->waitForFinished(10000);
   }
-  void AddClip(const QString& text, const QString& hotkey, int action) {
-    const QByteArray payload = "\xEF\xBB\xBF" + text.toUtf8();
-    session_.Run("sqlite3",
-                 {session_.DatabasePath(),
-                  QString("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL, "
-                          "HotkeyChars, HotkeyAction) SELECT CatID, 'bench', %1, Date, '', 'Text', "
-                          "'', '%2', %3 FROM CLIPDATA WHERE Name='Welcome to Scrapwell'; INSERT "
-                          "INTO BLOBS (ITEM, ClipID) VALUES (X'%4', last_insert_rowid());")
-                      .arg(payload.size())
-                      .arg(hotkey)
-                      .arg(action)
-                      .arg(QString::fromLatin1(payload.toHex()))});
-  }
   // The program with `text` under Ctrl+Alt+K (`action`), and the sink in
   // front.
   bool Prepare(const QString& text, int action) {
     if (!StartProgram()) return false;
     StopProgram();
-    AddClip(text, "1K", action);
+    session_.AddTextClip(text, "1K", action);
     if (!StartProgram()) return false;
     sink_ = std::make_unique<SinkWindow>("Sink - Editor");
     const QString id = QString::number(sink_->id());
@@ -134,8 +121,7 @@ void BM_RegisterClipHotkeys(benchmark::State& state) {
   }
   QTemporaryDir dir;
   scrapwell::ClipStore store(dir.filePath("scrapwell.db3"));
-  store.ExecSQL(
-      "CREATE TABLE CLIPDATA (CatID INTEGER, HotkeyChars TEXT, HotkeyAction INTEGER)");
+  store.ExecSQL("CREATE TABLE CLIPDATA (CatID INTEGER, HotkeyChars TEXT, HotkeyAction INTEGER)");
   // Every modifier code with every letter and digit, then the function keys:
   // 228 different combinations; the rest repeat values (and are refused).
   const QString keys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

@@ -49,14 +49,6 @@ class Desktop {
     DesktopSession::SendSigterm(*program_);
     program_->waitForFinished(20000);
   }
-  void Sql(const QString& statements) {
-    session_.Run("sqlite3", {session_.DatabasePath(), statements});
-  }
-  void SetSetting(const QString& name, const QString& value) {
-    Sql(QString("DELETE FROM SETTINGS WHERE NAME='%1'; INSERT INTO SETTINGS (NAME, VALUE) VALUES "
-                "('%1', '%2');")
-            .arg(name, value));
-  }
   QString X(const QStringList& arguments) { return session_.Run("xdotool", arguments); }
   QString Active() { return X({"getactivewindow"}); }
   // Seconds until `condition` holds; negative after 20 s.
@@ -88,9 +80,9 @@ void BM_PickerShown(benchmark::State& state) {
     state.SkipWithError("the desktop or the program did not start");
     return;
   }
-  desktop.SetSetting("PastePicker", "1");
-  desktop.SetSetting("PPickerHK", "Ctrl+Shift+V");
-  desktop.Sql(
+  desktop.session().SetSetting("PastePicker", "1");
+  desktop.session().SetSetting("PPickerHK", "Ctrl+Shift+V");
+  desktop.session().Sql(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
       "INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) SELECT (SELECT CatID "
       "FROM CLIPDATA LIMIT 1), 'clip ' || i, 5, '03/04/2011 15:04:05', 'Editor', 'Text', '' "

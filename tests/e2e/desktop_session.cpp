@@ -158,6 +158,45 @@ QString DesktopSession::Setting(const QString& name) const {
                          "SELECT VALUE FROM SETTINGS WHERE NAME=@name"});
 }
 
+namespace {
+
+// A text as an SQL string literal.
+QString Quoted(QString text) { return "'" + text.replace('\'', "''") + "'"; }
+
+}  // namespace
+
+QString DesktopSession::Sql(const QString& statements) const {
+  return Run("sqlite3", {DatabasePath(), statements});
+}
+
+void DesktopSession::SetSetting(const QString& name, const QString& value) const {
+  Sql(QString("DELETE FROM SETTINGS WHERE NAME=%1; INSERT INTO SETTINGS (NAME, VALUE) VALUES "
+              "(%1, %2);")
+          .arg(Quoted(name), Quoted(value)));
+}
+
+void DesktopSession::AddTextClip(const QString& text, const QString& hotkey, int action) const {
+  const QByteArray payload = "\xEF\xBB\xBF" + text.toUtf8();
+  Sql(QString("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL, HotkeyChars, "
+              "HotkeyAction) SELECT CatID, %1, %2, Date, '', 'Text', '', %3, %4 FROM CLIPDATA "
+              "WHERE Name='Welcome to Scrapwell'; INSERT INTO BLOBS (ITEM, ClipID) VALUES (X'%5', "
+              "last_insert_rowid());")
+          .arg(Quoted(text.left(20)), QString::number(payload.size()), Quoted(hotkey),
+               QString::number(action), QString::fromLatin1(payload.toHex())));
+}
+
+QRect DesktopSession::WindowGeometry(const QString& id) const {
+  QRect rect;
+  for (const QString& line : Run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
+    const int value = line.section('=', 1).toInt();
+    if (line.startsWith("X=")) rect.moveLeft(value);
+    if (line.startsWith("Y=")) rect.moveTop(value);
+    if (line.startsWith("WIDTH=")) rect.setWidth(value);
+    if (line.startsWith("HEIGHT=")) rect.setHeight(value);
+  }
+  return rect;
+}
+
 bool DesktopSession::WaitFor(const std::function<bool()>& condition,
                              std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -170,9 +209,6 @@ bool DesktopSession::WaitFor(const std::function<bool()>& condition,
   return true;
 }
 
-// Tray icons are at most this wide; the main window is never so narrow.
-constexpr int kTrayIconLimit = 64;
-
 QString DesktopSession::MainWindowId() const {
   // The program's visible window whose title is exactly the program's name.
   const QStringList ids =
@@ -180,9 +216,7 @@ QString DesktopSession::MainWindowId() const {
   for (const QString& id : ids) {
     if (id.isEmpty() || Run("xdotool", {"getwindowname", id}) != "Scrapwell") continue;
     // The tray icon is a small window of the program's with its name too.
-    const QString geometry = Run("xdotool", {"getwindowgeometry", "--shell", id});
-    const qsizetype at = geometry.indexOf("WIDTH=");
-    if (at >= 0 && geometry.mid(at + 6).section('\n', 0, 0).toInt() < kTrayIconLimit) continue;
+    if (WindowGeometry(id).width() < kTrayIconLimit) continue;
     return id;
   }
   return QString();

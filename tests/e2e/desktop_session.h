@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -54,6 +55,16 @@ class DesktopSession {
   QString Run(const QString& program, const QStringList& arguments) const;
   // One value of the SETTINGS table, read with the sqlite3 tool.
   QString Setting(const QString& name) const;
+  // Runs `statements` on the clip store with the sqlite3 tool (while the
+  // program is not running, or does not write); its output, trimmed.
+  QString Sql(const QString& statements) const;
+  // Stores a setting, as the program reads it at its next start.
+  void SetSetting(const QString& name, const QString& value) const;
+  // A text clip in the default category, stored as a plain UTF-8 payload and
+  // named by its first 20 characters, with a hotkey value and its action.
+  void AddTextClip(const QString& text, const QString& hotkey = QString(), int action = 0) const;
+  // A window's rectangle as the X server reports it; empty when it has none.
+  QRect WindowGeometry(const QString& id) const;
 
   // Sends SIGTERM to `process` while it runs; nothing once it has ended:
   // its id is 0 then, and kill() with 0 would reach the whole process group,
@@ -66,6 +77,8 @@ class DesktopSession {
   // Polls `condition` until it holds or the time is up.
   static bool WaitFor(const std::function<bool()>& condition,
                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Tray icons are at most this wide; the main window is never so narrow.
+  static constexpr int kTrayIconLimit = 64;
   // Id of the visible main window, empty when there is none.
   QString MainWindowId() const;
 

@@ -38,9 +38,9 @@ class ForeignGrab {
                                     XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK};
     for (const uint16_t locks : lock_states) {
       xcb_generic_error_t* error = xcb_request_check(
-          c_, xcb_grab_key_checked(c_, 1, root,
-                                   uint16_t(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | locks),
-                                   keycode_, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+          c_,
+          xcb_grab_key_checked(c_, 1, root, uint16_t(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | locks),
+                               keycode_, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
       held_ = held_ && error == nullptr;
       free(error);
     }
@@ -80,24 +80,14 @@ class PasteTest : public testing::Test {
     program_->waitForFinished(10000);
   }
 
-  // A text clip with a hotkey, in the default category, as a plain UTF-8
-  // payload.
   void AddClip(const QString& text, const QString& hotkey, int action) {
-    const QByteArray payload = "\xEF\xBB\xBF" + text.toUtf8();
-    Sql(QString("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL, HotkeyChars, "
-                "HotkeyAction) SELECT CatID, '%1', %2, Date, '', 'Text', '', '%3', %4 FROM "
-                "CLIPDATA WHERE Name='Welcome to Scrapwell'; INSERT INTO BLOBS (ITEM, ClipID) "
-                "VALUES (X'%5', last_insert_rowid());")
-            .arg(text.left(20), QString::number(payload.size()), hotkey, QString::number(action),
-                 QString::fromLatin1(payload.toHex())));
+    session_.AddTextClip(text, hotkey, action);
   }
-  QString Sql(const QString& statements) {
-    return session_.Run("sqlite3", {session_.DatabasePath(), statements}).trimmed();
-  }
+  QString Sql(const QString& statements) { return session_.Sql(statements); }
   int ClipCount() {
     return session_
-        .Run("sqlite3", {"file:" + session_.DatabasePath() + "?immutable=1",
-                         "SELECT COUNT(*) FROM CLIPDATA"})
+        .Run("sqlite3",
+             {"file:" + session_.DatabasePath() + "?immutable=1", "SELECT COUNT(*) FROM CLIPDATA"})
         .trimmed()
         .toInt();
   }
@@ -133,7 +123,8 @@ TEST_F(PasteTest, AHotkeyPastesItsClipIntoTheWindowInFrontAndStoresNothingNew) {
 }
 
 TEST_F(PasteTest, TheTypeActionTypesTheTextExactlyAndLeavesNoKeyStuck) {
-  const QString text = QString::fromUtf8("Typed: Hello, World! (50% off) \xC3\xA9\xE2\x82\xAC\r\nline 2");
+  const QString text =
+      QString::fromUtf8("Typed: Hello, World! (50% off) \xC3\xA9\xE2\x82\xAC\r\nline 2");
   AddClip(text, "1T", 2);
   StartProgram();
   auto sink = ShowSink();
@@ -175,7 +166,8 @@ TEST_F(PasteTest, TheDialogDrivenByKeysGivesAClipAHotkeyThatThenPastes) {
   ASSERT_TRUE(DesktopSession::WaitFor([&] {
     return Sql("SELECT HotkeyChars || HotkeyAction FROM CLIPDATA WHERE Name='given a hotkey'") ==
            "1Q1";
-  })) << Sql("SELECT HotkeyChars, HotkeyAction FROM CLIPDATA WHERE Name='given a hotkey'").toStdString();
+  })) << Sql("SELECT HotkeyChars, HotkeyAction FROM CLIPDATA WHERE Name='given a hotkey'")
+             .toStdString();
   auto sink = ShowSink();
   Keys({"key", "ctrl+alt+q"});
   EXPECT_TRUE(sink->WaitForText("given a hotkey")) << sink->Text().toStdString();

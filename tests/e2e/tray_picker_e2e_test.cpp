@@ -61,22 +61,8 @@ class TrayPickerTest : public testing::Test {
     program_->waitForFinished(10000);
   }
 
-  void SetSetting(const QString& name, const QString& value) {
-    Sql(QString("DELETE FROM SETTINGS WHERE NAME='%1'; INSERT INTO SETTINGS (NAME, VALUE) "
-                "VALUES ('%1', '%2');")
-            .arg(name, value));
-  }
-  // A text clip in the default category, as a plain UTF-8 payload.
-  void AddClip(const QString& text) {
-    const QByteArray payload = "\xEF\xBB\xBF" + text.toUtf8();
-    Sql(QString("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) SELECT CatID, "
-                "'%1', %2, Date, '', 'Text', '' FROM CLIPDATA WHERE Name='Welcome to Scrapwell'; "
-                "INSERT INTO BLOBS (ITEM, ClipID) VALUES (X'%3', last_insert_rowid());")
-            .arg(text, QString::number(payload.size()), QString::fromLatin1(payload.toHex())));
-  }
-  QString Sql(const QString& statements) {
-    return session_.Run("sqlite3", {session_.DatabasePath(), statements}).trimmed();
-  }
+  void SetSetting(const QString& name, const QString& value) { session_.SetSetting(name, value); }
+  void AddClip(const QString& text) { session_.AddTextClip(text); }
   int ClipCount() {
     return session_
         .Run("sqlite3",
@@ -95,27 +81,12 @@ class TrayPickerTest : public testing::Test {
   // The tray icon: the program's small shown window.
   QString TrayIconWindow() {
     for (const QString& id : ProgramWindowsShown()) {
-      const QString geometry = session_.Run("xdotool", {"getwindowgeometry", "--shell", id});
-      const qsizetype at = geometry.indexOf("WIDTH=");
-      if (at >= 0 && geometry.mid(at + 6).section('\n', 0, 0).toInt() < 64) return id;
+      if (session_.WindowGeometry(id).width() < DesktopSession::kTrayIconLimit) return id;
     }
     return QString();
   }
   QString PickerWindow() {
     return session_.Run("xdotool", {"search", "--onlyvisible", "--name", "^PastePicker$"});
-  }
-
-  QRect Geometry(const QString& id) {
-    QRect rect;
-    for (const QString& line :
-         session_.Run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
-      const QString value = line.section('=', 1);
-      if (line.startsWith("X=")) rect.moveLeft(value.toInt());
-      if (line.startsWith("Y=")) rect.moveTop(value.toInt());
-      if (line.startsWith("WIDTH=")) rect.setWidth(value.toInt());
-      if (line.startsWith("HEIGHT=")) rect.setHeight(value.toInt());
-    }
-    return rect;
   }
 
   std::unique_ptr<SinkWindow> ShowSink() {
@@ -260,8 +231,8 @@ TEST_F(TrayPickerTest, ThePickerOpensBelowTheCaretOfAProgramThatTellsWhereItIs) 
   Keys({"key", "ctrl+shift+v"});
   QString picker;
   ASSERT_TRUE(DesktopSession::WaitFor([&] { return !(picker = PickerWindow()).isEmpty(); }));
-  const QRect popup = Geometry(picker);
-  const QRect field = Geometry(sink_id);
+  const QRect popup = session_.WindowGeometry(picker);
+  const QRect field = session_.WindowGeometry(sink_id);
   Keys({"key", "Escape"});
   // Right of the field's left edge by the text typed, by its first line
   // (the pointer and the window's corner are elsewhere).
