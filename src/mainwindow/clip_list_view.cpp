@@ -2,29 +2,14 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStyledItemDelegate>
 
 namespace scrapwell {
-namespace {
-
-class FixedHeightDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(ClipListView::kRowHeight);
-    return size;
-  }
-};
-
-}  // namespace
 
 ClipListView::ClipListView(QWidget* parent) : QTableView(parent) {
   // Every row has the same height, so the view never measures 100,000 rows.
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(kRowHeight);
   verticalHeader()->hide();
-  setItemDelegate(new FixedHeightDelegate(this));
   // A report list: no grid, one line a cell, headers on the left.
   setShowGrid(false);
   setWordWrap(false);
