@@ -33,8 +33,7 @@ class Desktop {
  public:
   bool Start() {
     if (!session_.Start()) return false;
-    qputenv("DISPLAY", session_.display().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    session_.ShowThisProcessWindowsHere();
     return true;
   }
   ~Desktop() { StopProgram(); }
@@ -43,11 +42,7 @@ class Desktop {
     program_ = session_.StartProgram();
     return DesktopSession::WaitFor([&] { return !session_.MainWindowId().isEmpty(); });
   }
-  void StopProgram() {
-    if (!program_ || program_->state() == QProcess::NotRunning) return;
-    DesktopSession::SendSigterm(*program_);
-    program_->waitForFinished(10000);
-  }
+  void StopProgram() { DesktopSession::EndProgram(program_.get()); }
   // The program with `text` under Ctrl+Alt+K (`action`), and the sink in
   // front.
   bool Prepare(const QString& text, int action) {

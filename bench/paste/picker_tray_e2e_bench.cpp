@@ -30,8 +30,7 @@ class Desktop {
  public:
   bool Start() {
     if (!session_.Start()) return false;
-    qputenv("DISPLAY", session_.display().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    session_.ShowThisProcessWindowsHere();
     // A first start makes the store.
     if (!StartProgram()) return false;
     StopProgram();
@@ -44,11 +43,7 @@ class Desktop {
     return DesktopSession::WaitFor([&] { return !session_.MainWindowId().isEmpty(); },
                                    std::chrono::seconds(60));
   }
-  void StopProgram() {
-    if (!program_ || program_->state() == QProcess::NotRunning) return;
-    DesktopSession::SendSigterm(*program_);
-    program_->waitForFinished(20000);
-  }
+  void StopProgram() { DesktopSession::EndProgram(program_.get(), std::chrono::seconds(20)); }
   QString X(const QStringList& arguments) { return session_.Run("xdotool", arguments); }
   QString Active() { return X({"getactivewindow"}); }
   // Seconds until `condition` holds; negative after 20 s.

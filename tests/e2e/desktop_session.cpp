@@ -165,6 +165,17 @@ QString Quoted(QString text) { return "'" + text.replace('\'', "''") + "'"; }
 
 }  // namespace
 
+void DesktopSession::ShowThisProcessWindowsHere() const {
+  qputenv("DISPLAY", display_.toUtf8());
+  qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void DesktopSession::EndProgram(QProcess* program, std::chrono::milliseconds wait) {
+  if (!program || program->state() == QProcess::NotRunning) return;
+  SendSigterm(*program);
+  program->waitForFinished(int(wait.count()));
+}
+
 QString DesktopSession::Sql(const QString& statements) const {
   return Run("sqlite3", {DatabasePath(), statements});
 }

@@ -66,6 +66,13 @@ class DesktopSession {
   // A window's rectangle as the X server reports it; empty when it has none.
   QRect WindowGeometry(const QString& id) const;
 
+  // Makes the Qt windows this process starts (sink windows) clients of this
+  // desktop's X server.
+  void ShowThisProcessWindowsHere() const;
+  // Ends the program, if it runs, by SIGTERM and waits up to `wait` for it.
+  static void EndProgram(QProcess* program,
+                         std::chrono::milliseconds wait = std::chrono::seconds(10));
+
   // Sends SIGTERM to `process` while it runs; nothing once it has ended:
   // its id is 0 then, and kill() with 0 would reach the whole process group,
   // the test runner included.

@@ -60,8 +60,7 @@ class PasteTest : public testing::Test {
     ASSERT_TRUE(session_.Start()) << session_.error().toStdString();
     // The sink window is a client of the same desktop (this test itself
     // runs off screen).
-    qputenv("DISPLAY", session_.display().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    session_.ShowThisProcessWindowsHere();
     // A first start makes the clip store; the clips are added while the
     // program is not running.
     StartProgram();
@@ -74,11 +73,7 @@ class PasteTest : public testing::Test {
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return !session_.MainWindowId().isEmpty(); }))
         << "no main window";
   }
-  void StopProgram() {
-    if (!program_ || program_->state() == QProcess::NotRunning) return;
-    DesktopSession::SendSigterm(*program_);
-    program_->waitForFinished(10000);
-  }
+  void StopProgram() { DesktopSession::EndProgram(program_.get()); }
 
   void AddClip(const QString& text, const QString& hotkey, int action) {
     session_.AddTextClip(text, hotkey, action);

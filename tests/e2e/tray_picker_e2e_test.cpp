@@ -22,8 +22,7 @@ class TrayPickerTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(session_.Start()) << session_.error().toStdString();
-    qputenv("DISPLAY", session_.display().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    session_.ShowThisProcessWindowsHere();
     // A first start makes the clip store; settings and clips are written
     // while the program is not running.
     StartProgram();
@@ -55,11 +54,7 @@ class TrayPickerTest : public testing::Test {
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return !session_.MainWindowId().isEmpty(); }))
         << "no main window";
   }
-  void StopProgram() {
-    if (!program_ || program_->state() == QProcess::NotRunning) return;
-    DesktopSession::SendSigterm(*program_);
-    program_->waitForFinished(10000);
-  }
+  void StopProgram() { DesktopSession::EndProgram(program_.get()); }
 
   void SetSetting(const QString& name, const QString& value) { session_.SetSetting(name, value); }
   void AddClip(const QString& text) { session_.AddTextClip(text); }
