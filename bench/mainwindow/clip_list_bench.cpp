@@ -147,16 +147,16 @@ BENCHMARK(BM_FillClipList100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_FillClipList100kWithoutCatIdIndex(benchmark::State& state) { FillCategory(state, false); }
 BENCHMARK(BM_FillClipList100kWithoutCatIdIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The store's share of a fill: the query and the rows, without the view.
-void BM_ReadClipRows100k(benchmark::State& state) {
+// The store's share of a fill: the ids of the category, without the view.
+void BM_ReadClipIds100k(benchmark::State& state) {
   Window w;
-  size_t rows = 0;
+  size_t ids = 0;
   for (auto _ : state) {
-    rows = ReadClipRows(*w.window.store(), TemplateStore().big_id, false).rows.size();
+    ids = ReadClipIds(*w.window.store(), TemplateStore().big_id, false).ids.size();
   }
-  state.counters["rows"] = rows;
+  state.counters["rows"] = ids;
 }
-BENCHMARK(BM_ReadClipRows100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadClipIds100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void SortBy(benchmark::State& state, int column) {
   Window w;

@@ -39,22 +39,6 @@ ClipRow RowFrom(const SqlQuery& query) {
 
 }  // namespace
 
-ClipRowsRead ReadClipRows(const ClipStore& store, qint64 category_id, bool hotkey_only) {
-  SqlQuery query =
-      hotkey_only ? store.Query(
-                        "SELECT ROWID,Name,Size,Date,Window,Type,URL,HotkeyChars FROM CLIPDATA "
-                        "WHERE CatID=? AND HotkeyChars<>'' ORDER BY ROWID DESC;",
-                        {category_id})
-                  : store.Query(
-                        "SELECT ROWID,Name,Size,Date,Window,Type,URL,HotkeyChars FROM CLIPDATA "
-                        "WHERE CatID=? ORDER BY ROWID DESC;",
-                        {category_id});
-  ClipRowsRead read;
-  while (query.Next()) read.rows.push_back(RowFrom(query));
-  read.error = query.error();
-  return read;
-}
-
 ClipIdsRead ReadClipIds(const ClipStore& store, qint64 category_id, bool hotkey_only) {
   SqlQuery query =
       hotkey_only ? store.Query(

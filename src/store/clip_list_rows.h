@@ -31,18 +31,6 @@ struct ClipRow {
   QString hotkey_chars;
 };
 
-// A category's rows as read; when the read failed part-way (the file locked
-// by another program past the wait, a damaged page), `rows` holds those read
-// before the failure and `error` says what failed.
-struct ClipRowsRead {
-  std::vector<ClipRow> rows;
-  QString error;  // empty when every row was read
-};
-
-// The clips of a category, newest first, as list rows. With `hotkey_only`
-// only clips whose hotkey value is a non-empty text. Reads only the columns
-// the list shows. Never throws.
-ClipRowsRead ReadClipRows(const ClipStore& store, qint64 category_id, bool hotkey_only);
 // The ids of a category's clips, newest first (with `hotkey_only` only those
 // with a hotkey): what a list of any length needs at once. When the read
 // failed part-way, `error` says what failed.
