@@ -1,4 +1,5 @@
-// Showing a clip in the viewer after a row click: a 1 MB rich-text clip in
+// Showing a clip in the viewer after a row click: a 1 KB text (an ordinary
+// copy, shown after each capture), a 1 MB rich-text clip in
 // the editor (with live spelling on, as by default), a text clip of 64 MB (a
 // copy at the clipboard ceiling, shown by its beginning) and a 1920 x 1080
 // picture in the image view, until the window has painted and is free again.
@@ -93,6 +94,7 @@ struct ViewerWindow {
     record.type = kClipTypeText;
     huge_id = InsertClip(*window.store(), record, TextPayload(64 << 20));
     large_id = InsertClip(*window.store(), record, TextPayload(10 << 20));
+    copy_id = InsertClip(*window.store(), record, TextPayload(1024));
     record.type = kClipTypeText;
     small_id = InsertClip(*window.store(), record, "small");
     window.resize(1024, 768);
@@ -107,6 +109,7 @@ struct ViewerWindow {
   qint64 picture_id = 0;
   qint64 huge_id = 0;
   qint64 large_id = 0;
+  qint64 copy_id = 0;
   qint64 small_id = 0;
 };
 
@@ -130,6 +133,10 @@ void ShowClip(benchmark::State& state, qint64 ViewerWindow::*clip) {
 
 void BM_ShowRichTextClipOf1MB(benchmark::State& state) { ShowClip(state, &ViewerWindow::rich_id); }
 BENCHMARK(BM_ShowRichTextClipOf1MB)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What a capture of an ordinary copy shows.
+void BM_ShowTextClipOf1KB(benchmark::State& state) { ShowClip(state, &ViewerWindow::copy_id); }
+BENCHMARK(BM_ShowTextClipOf1KB)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_ShowTextClipOf64MB(benchmark::State& state) { ShowClip(state, &ViewerWindow::huge_id); }
 BENCHMARK(BM_ShowTextClipOf64MB)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -24,6 +24,9 @@ void ClipEditor::ReplaceDocument(std::unique_ptr<QTextDocument> document) {
   document->setParent(this);
   document->setDefaultFont(font());
   document->setUndoRedoEnabled(true);
+  // A document without a page size is not laid out when the editor takes it;
+  // the editor then lays it out once, at its own width, instead of twice.
+  document->setPageSize(QSizeF(0, 0));
   setDocument(document.release());
   if (ours) delete previous;
   emit DocumentReplaced();

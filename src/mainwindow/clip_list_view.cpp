@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "mainwindow/clip_cell_delegate.h"
+
 namespace scrapwell {
 
 ClipListView::ClipListView(QWidget* parent) : QTableView(parent) {
@@ -10,6 +12,7 @@ ClipListView::ClipListView(QWidget* parent) : QTableView(parent) {
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(kRowHeight);
   verticalHeader()->hide();
+  setItemDelegate(new ClipCellDelegate(this));
   // A report list: no grid, one line a cell, headers on the left.
   setShowGrid(false);
   setWordWrap(false);

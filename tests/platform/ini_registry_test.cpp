@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "support/temp_folder.h"
 
 namespace scrapwell {
@@ -29,6 +31,23 @@ TEST_F(IniRegistryTest, ValuesPersistPerHiveAndKeyAndCanBeDeleted) {
   EXPECT_TRUE(reopened.DeleteValue(RegistryRoot::CurrentUser, key, "DataDir"));
   EXPECT_FALSE(reopened.ReadString(RegistryRoot::CurrentUser, key, "DataDir").has_value());
   EXPECT_EQ(reopened.ReadString(RegistryRoot::LocalMachine, key, "DataDir"), "machine");
+}
+
+// Another writer (the user's editor, another program) changes the file while
+// this registry keeps it parsed: the next read sees the change.
+TEST_F(IniRegistryTest, AChangeOnDiskIsReadAgain) {
+  const QString file = PathOf("registry.ini");
+  const QString key = "Software\\Other";
+  IniRegistry reader(file);
+  EXPECT_FALSE(reader.ReadString(RegistryRoot::CurrentUser, key, "Title").has_value());
+  IniRegistry writer(file);
+  ASSERT_TRUE(writer.WriteString(RegistryRoot::CurrentUser, key, "Title", "one"));
+  EXPECT_EQ(reader.ReadString(RegistryRoot::CurrentUser, key, "Title"), "one");
+  // Same size, written at once after the read.
+  ASSERT_TRUE(writer.WriteString(RegistryRoot::CurrentUser, key, "Title", "two"));
+  EXPECT_EQ(reader.ReadString(RegistryRoot::CurrentUser, key, "Title"), "two");
+  ASSERT_TRUE(QFile::remove(file));
+  EXPECT_FALSE(reader.ReadString(RegistryRoot::CurrentUser, key, "Title").has_value());
 }
 
 }  // namespace

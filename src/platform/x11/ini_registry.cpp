@@ -1,6 +1,9 @@
 #include "platform/x11/ini_registry.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -27,9 +30,25 @@ QString IniRegistry::SettingsKey(RegistryRoot root, const QString& key, const QS
   return hive + "/" + path + "/" + value_name;
 }
 
+IniRegistry::FileStamp IniRegistry::StampNow() const {
+  struct stat status {};
+  if (stat(QFile::encodeName(file_path_).constData(), &status) != 0) return {};
+  return {true, qint64(status.st_ino), qint64(status.st_size),
+          qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+QSettings& IniRegistry::Parsed() const {
+  const FileStamp now = StampNow();
+  if (!parsed_ || now != parsed_stamp_) {
+    parsed_ = std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+    parsed_stamp_ = now;
+  }
+  return *parsed_;
+}
+
 std::optional<QString> IniRegistry::ReadString(RegistryRoot root, const QString& key,
                                                const QString& name) const {
-  QSettings settings(file_path_, QSettings::IniFormat);
+  const QSettings& settings = Parsed();
   const QString settings_key = SettingsKey(root, key, name);
   if (settings.status() != QSettings::NoError || !settings.contains(settings_key)) {
     return std::nullopt;
@@ -43,6 +62,7 @@ bool IniRegistry::WriteString(RegistryRoot root, const QString& key, const QStri
   QSettings settings(file_path_, QSettings::IniFormat);
   settings.setValue(SettingsKey(root, key, name), value);
   settings.sync();
+  parsed_.reset();
   return settings.status() == QSettings::NoError;
 }
 
@@ -50,6 +70,7 @@ bool IniRegistry::DeleteValue(RegistryRoot root, const QString& key, const QStri
   QSettings settings(file_path_, QSettings::IniFormat);
   settings.remove(SettingsKey(root, key, name));
   settings.sync();
+  parsed_.reset();
   return settings.status() == QSettings::NoError;
 }
 
