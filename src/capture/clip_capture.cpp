@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "capture/browser_poll.h"
-#include "clips/capture_state.h"
 #include "capture/html_format.h"
+#include "clips/capture_state.h"
 #include "clips/pending_clips.h"
 #include "clips/run_while_answering.h"
 #include "picture/image_cache.h"
@@ -281,6 +281,9 @@ class Capture {
       return Queue(clip, time);
     }
     outcome_.stored = true;
+    const bool picture =
+        type == QLatin1String(kClipTypeBitmap) || type == QLatin1String(kClipTypeMetafile);
+    outcome_.payload_in_text_buffer = outcome_.added.inserted && !picture;
     outcome_.clip = clip;
     outcome_.time = time;
     if (s_.settings.PlayWav == "1") s_.sound.PlayFile(s_.settings.WavFile);

@@ -75,6 +75,9 @@ struct CaptureOutcome {
   // The store is locked and the waiting queue is full: the copy is not kept.
   bool refused = false;
   AddedClip added;
+  // The stored clip is new and its payload is the text buffer's content as
+  // it stands (a text clip stored at once, not appended, not a picture).
+  bool payload_in_text_buffer = false;
   NewClip clip;
   QDateTime time;
 };

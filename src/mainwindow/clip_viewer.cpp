@@ -170,16 +170,24 @@ void ClipViewer::ShowClipOnTab(qint64 clip_id) {
   shown_clip_id_ = clip_id;
   shown_type_ = type;
   if (!IsPictureType(type)) {
+    std::unique_ptr<QTextDocument> captured =
+        clip_id == captured_clip_id_
+            ? s_.session.edit_cache.TakeOneFormatDocument(kShownAtOnceBytes)
+            : nullptr;
     // The hidden buffer is emptied before the payload is read, so that a
     // capture's copy of a large text is gone by then.
     s_.session.edit_cache.Clear();
-    // No more than can be shown at once is read.
-    const ClipStore::PayloadStart start = store.LoadClipPayloadStart(clip_id, kShownAtOnceBytes);
     if (!CommentsShowing()) {
       ImageView->hide();
       EditView->show();
     }
-    LoadEditor(start.bytes, start.size);
+    if (captured) {
+      PutInEditor(std::move(captured), /*in_part=*/false, 0);
+    } else {
+      // No more than can be shown at once is read.
+      const ClipStore::PayloadStart start = store.LoadClipPayloadStart(clip_id, kShownAtOnceBytes);
+      LoadEditor(start.bytes, start.size);
+    }
     editor_holds_clip_ = !shown_in_part_ && !StoreReadOnly();
   } else {
     EndPartialView();
@@ -226,10 +234,15 @@ void ClipViewer::ShowNoClip() {
 // The content goes in as a new document, so the previous clip's edits cannot
 // be undone into this one.
 void ClipViewer::LoadEditor(const QByteArray& start, qint64 size) {
-  EndPartialView();
-  shown_in_part_ = size > start.size();
+  const bool in_part = size > start.size();
   auto document = std::make_unique<QTextDocument>();
-  ReadClipPayload(shown_in_part_ ? PayloadBeginning(start, kBeginningBytes) : start, *document);
+  ReadClipPayload(in_part ? PayloadBeginning(start, kBeginningBytes) : start, *document);
+  PutInEditor(std::move(document), in_part, size);
+}
+
+void ClipViewer::PutInEditor(std::unique_ptr<QTextDocument> document, bool in_part, qint64 size) {
+  EndPartialView();
+  shown_in_part_ = in_part;
   EditView->ReplaceDocument(std::move(document));
   if (shown_in_part_) {
     EditView->setReadOnly(true);
@@ -274,9 +287,7 @@ void ClipViewer::ShowWholeClip() {
                        });
 }
 
-bool ClipViewer::StoreReadOnly() const {
-  return s_.session.store && s_.session.store->read_only();
-}
+bool ClipViewer::StoreReadOnly() const { return s_.session.store && s_.session.store->read_only(); }
 
 void ClipViewer::EnableTextCommands(bool enabled) {
   using C = Command;

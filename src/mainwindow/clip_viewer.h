@@ -3,11 +3,13 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
+class QTextDocument;
 
 namespace scrapwell {
 
@@ -64,6 +66,10 @@ class ClipViewer : public QObject {
   // "Clip" tab comes to the front unless `keep_tab`: then the tab the user
   // was reading stays.
   void ShowClip(qint64 clip_id, bool keep_tab = false);
+  // The clip `clip_id` was just captured and stored from the text buffer as
+  // it stands: showing it next takes its document from there instead of
+  // reading back and parsing what was just written. 0 ends that.
+  void ExpectCapturedClip(qint64 clip_id) { captured_clip_id_ = clip_id; }
   // Shows the controls of the tab in front. `chosen_by_user`: the user
   // clicked the tab, so the "Clip" tab shows the selected clip anew.
   void tc1Change(bool chosen_by_user = false);
@@ -136,6 +142,9 @@ class ClipViewer : public QObject {
   // Shows a text payload of `size` bytes whose first bytes are `start`:
   // whole when that is all of it, else by its beginning.
   void LoadEditor(const QByteArray& start, qint64 size);
+  // Shows `document`, which is the beginning of a payload of `size` bytes
+  // when `in_part`.
+  void PutInEditor(std::unique_ptr<QTextDocument> document, bool in_part, qint64 size);
   // The editor shows a clip whole (or none) from here on.
   void EndPartialView();
   void EnableTextCommands(bool enabled);
@@ -144,6 +153,7 @@ class ClipViewer : public QObject {
 
   ClipViewerServices s_;
   qint64 shown_clip_id_ = 0;
+  qint64 captured_clip_id_ = 0;
   QString shown_type_;
   // The editor holds the text of the shown clip.
   bool editor_holds_clip_ = false;

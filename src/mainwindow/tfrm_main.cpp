@@ -547,7 +547,9 @@ void TfrmMain::changeEvent(QEvent* event) {
 void TfrmMain::ShowCapturedClip(const CaptureOutcome& outcome) {
   if (outcome.clip.category_id != CurrentCategoryId()) return;
   // (the browser tab, when showing, loads the new clip's page: with that tab)
+  if (outcome.payload_in_text_buffer) viewer_->ExpectCapturedClip(outcome.added.clip_id);
   clip_list_->ShowCapturedClip(outcome.added.clip_id, outcome.added.inserted);
+  viewer_->ExpectCapturedClip(0);
 }
 
 }  // namespace scrapwell

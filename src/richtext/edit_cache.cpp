@@ -104,6 +104,17 @@ void EditCache::BuildDocument() const {
   cursor.insertText(content.text, content.format);
 }
 
+std::unique_ptr<QTextDocument> EditCache::TakeOneFormatDocument(qsizetype max_payload_bytes) {
+  if (!pending_ || mode_ != Mode::kRich || StreamOut().size() > max_payload_bytes) return nullptr;
+  auto document = std::make_unique<QTextDocument>();
+  document->setUndoRedoEnabled(false);
+  QTextCursor cursor(document.get());
+  cursor.setBlockCharFormat(pending_->format);
+  cursor.insertText(pending_->text, pending_->format);
+  Clear();
+  return document;
+}
+
 QTextDocument& EditCache::document() {
   BuildDocument();
   return document_;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <memory>
 #include <optional>
 
 namespace scrapwell {
@@ -71,6 +72,12 @@ class EditCache {
   // Loads a stored payload in rich mode: an RTF document as RTF, anything
   // else as text (by byte-order mark, else 8-bit).
   void Load(const QByteArray& payload);
+
+  // The content as a document of its own, when it is text in one format in
+  // rich mode whose payload is at most `max_payload_bytes` (an ordinary
+  // captured copy); the buffer is empty afterwards. Null otherwise, with the
+  // buffer as it was. The document is the one its payload reads back as.
+  std::unique_ptr<QTextDocument> TakeOneFormatDocument(qsizetype max_payload_bytes);
 
   // The content as a document (built now when it was set as text).
   QTextDocument& document();

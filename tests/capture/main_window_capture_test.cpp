@@ -23,6 +23,7 @@
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_sound.h"
 #include "platform/fake/fake_window_system.h"
+#include "richtext/edit_cache.h"
 #include "richtext/text_payload.h"
 #include "store/category_statements.h"
 #include "store/clip_records.h"
@@ -117,6 +118,35 @@ TEST_F(MainWindowCaptureTest, NewClipsOfTheShownCategoryGoOnTopOfTheList) {
   window_.etCategories->setCurrentItem(item);
   Copy("third copy");
   EXPECT_TRUE(ListedNames().isEmpty());
+}
+
+// A new copy is shown from the buffer it was made in; what the editor holds
+// is what reading the stored clip back gives. A copy stored later, after
+// waiting for a lock, is read from the store: the buffer holds a newer copy
+// by then.
+TEST_F(MainWindowCaptureTest, ANewCopyIsShownAsItsStoredPayloadReadsBack) {
+  Start(true);
+  ClipViewer& viewer = window_.viewer();
+  const auto shown_html = [&] { return viewer.EditView->document()->toHtml().toStdString(); };
+  for (const QString& text : {QString("one line"), QString("two\nlines\n\n and a tab\t.")}) {
+    Copy(text);
+    const qint64 captured = viewer.shown_clip_id();
+    ASSERT_EQ(window_.clip_list().model().Row(0).id, captured);
+    const std::string from_capture = shown_html();
+    viewer.ShowClip(0);
+    viewer.ShowClip(captured);
+    EXPECT_EQ(from_capture, shown_html()) << text.toStdString();
+    EXPECT_FALSE(viewer.EditView->document()->isUndoAvailable());
+  }
+
+  ClipStore other_program(window_.store()->file_path());
+  other_program.ExecSQL("BEGIN EXCLUSIVE;");
+  Copy("made while locked");
+  session_.edit_cache.SetFormattedText("another text in the buffer", "Arial", 10, Qt::black);
+  other_program.ExecSQL("COMMIT;");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ListedNames().contains("made while locked"); }, 3000));
+  EXPECT_EQ(viewer.shown_clip_id(), window_.clip_list().model().Row(0).id);
+  EXPECT_EQ(viewer.EditView->toPlainText().toStdString(), "made while locked");
 }
 
 TEST_F(MainWindowCaptureTest, ACopyKeepsTheEditsOfTheShownClip) {
