@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET="${1:-60}"
 shift || true
-ALL_TARGETS=(fuzz_rtf_reader fuzz_text_payload fuzz_bmp_loader fuzz_metafile_loader)
+ALL_TARGETS=(fuzz_rtf_reader fuzz_text_payload fuzz_bmp_loader fuzz_metafile_loader fuzz_regex_replace)
 if [ $# -eq 0 ]; then TARGETS=("${ALL_TARGETS[@]}"); else TARGETS=("$@"); fi
 
 OUT=build/fuzz
@@ -24,13 +24,14 @@ CXX="${CXX:-clang++}"
 read -r -a LAUNCHER <<<"${CMAKE_CXX_COMPILER_LAUNCHER:-}"
 FLAGS=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer-no-link,address,undefined
        -fno-sanitize-recover=undefined -Isrc -Ifuzz
-       $(pkg-config --cflags Qt6Gui Qt6Svg libjpeg hunspell))
-LIBS=($(pkg-config --libs Qt6Gui Qt6Svg libjpeg hunspell) -lemf2svg)
+       $(pkg-config --cflags Qt6Gui Qt6Svg libjpeg hunspell libpcre2-16))
+LIBS=($(pkg-config --libs Qt6Gui Qt6Svg libjpeg hunspell libpcre2-16) -lemf2svg)
 
 # The libraries the targets exercise and the ones below them, as the CMake
 # targets compile them: richtext and picture, and platform, whose target is
-# the root of src/platform (x11/ and fake/ are targets of their own).
-LIBRARY_DIRS=(src/richtext src/picture src/platform)
+# the root of src/platform (x11/ and fake/ are targets of their own). Of
+# src/capture only the search and replace: the rest sits on the clip store.
+LIBRARY_DIRS=(src/richtext src/picture src/platform src/capture)
 
 # Each library source is compiled once, into an object named after its
 # folder (two folders may hold files of one name), and shared by the targets;
@@ -40,6 +41,7 @@ running=0
 for dir in "${LIBRARY_DIRS[@]}"; do
   for src in "$dir"/*.cpp; do
     [ -e "$src" ] || continue
+    [ "$dir" != src/capture ] || [ "$src" = src/capture/regex_replace.cpp ] || continue
     obj="$OUT/obj/$(basename "$dir")_$(basename "${src%.cpp}").o"
     if [ ! -e "$obj" ] || [ "$src" -nt "$obj" ] ||
        [ -n "$(find "${LIBRARY_DIRS[@]}" fuzz -maxdepth 1 -name '*.h' -newer "$obj" 2>/dev/null | head -1)" ]; then

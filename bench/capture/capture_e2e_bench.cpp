@@ -241,8 +241,13 @@ void BM_EndToEndText(benchmark::State& state) {
     return QByteArray::number(n) + line.repeated(size / line.size());
   });
 }
+// An ordinary copy, often enough for a steady CPU figure.
 BENCHMARK(BM_EndToEndText)
     ->Arg(1024)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndToEndText)
     ->Arg(1024 * 1024)
     ->Arg(10 * 1024 * 1024)
     ->UseManualTime()

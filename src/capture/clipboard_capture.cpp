@@ -122,6 +122,7 @@ void ClipboardCapture::CaptureChange(const CaptureRequest& request) {
   services.pass_on = [this] { hook_->PassOn(); };
   services.default_cat_id = window_.default_cat_id ? window_.default_cat_id() : 0;
   services.ask_comments = window_.ask_comments;
+  services.rules = window_.rules;
   services.paste_into_window = window_.paste_into_window;
   services.embedded_browser_address = window_.embedded_browser_address;
   services.now = [] { return QDateTime::currentDateTime(); };

@@ -54,6 +54,8 @@ class ClipboardCapture {
     std::function<qint64()> default_cat_id{};
     std::function<QString()> embedded_browser_address{};
     CommentsPrompt ask_comments{};
+    // What the rules decide for each new clip; empty: the default category.
+    RuleEvaluator rules{};
     // Called before a change is read: the window writes back what the user
     // edited, so that a copy appended to the clip on screen builds on the
     // edit instead of being overwritten by it afterwards. May throw; the

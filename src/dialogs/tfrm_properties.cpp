@@ -11,12 +11,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/dialog_placement.h"
 #include "store/clip_records.h"
 #include "store/error_guard.h"
 #include "store/hotkey_text.h"
@@ -73,7 +73,7 @@ int TfrmProperties::TypeIconIndex(const QString& type, const QString& url) {
 std::optional<ClipPropertyValues> TfrmProperties::Edit(const PropertiesServices& services,
                                                        QWidget* parent) {
   TfrmProperties dialog(services, parent);
-  dialog.PlaceOver(parent);
+  PlaceOverOwner(dialog, parent);
   dialog.exec();
   return dialog.written();
 }
@@ -325,18 +325,6 @@ void TfrmProperties::SaveClick() {
       accept();
       return;
   }
-}
-
-void TfrmProperties::PlaceOver(QWidget* parent) {
-  adjustSize();
-  QWidget* window = parent ? parent->window() : nullptr;
-  QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect screen_area = screen->availableGeometry();
-  QRect placed(QPoint(), frameGeometry().size());
-  placed.moveCenter(window ? window->frameGeometry().center() : screen_area.center());
-  if (!screen_area.contains(placed)) placed.moveCenter(screen_area.center());
-  move(placed.topLeft());
 }
 
 }  // namespace scrapwell

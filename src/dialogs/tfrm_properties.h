@@ -78,9 +78,6 @@ class TfrmProperties : public QDialog {
   void HotKeyToggled(bool checked);
   void SysKeyChosen(int index);
   void SaveClick();
-  // Centred on `parent`'s window; centred on the screen instead when that
-  // would leave part of the dialog off the screen.
-  void PlaceOver(QWidget* parent);
   bool TypeCanBeTyped() const;
 
   PropertiesServices services_;

@@ -48,6 +48,8 @@ void CaptureCommands::Start(const CapturePlatform* platform, const Registry* reg
     window.process_events = [] { QCoreApplication::processEvents(); };
     window.mode_changed = [this](NotificationMode now) { ShowReconnect(now); };
     window.paste_into_window = s_.paste_into_window;
+    window.rules = s_.rules;
+    window.ask_comments = s_.ask_comments;
     capture_ = std::make_unique<ClipboardCapture>(*platform, std::move(window));
     mode = capture_->Start();
     s_.timer.start();

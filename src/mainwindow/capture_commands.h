@@ -31,6 +31,10 @@ struct CaptureCommandsServices {
   // Pastes the clipboard into the window of that title (a rule's target);
   // may be empty.
   std::function<void(const QString& title)> paste_into_window{};
+  // What the rules decide for each new clip; empty: the default category.
+  RuleEvaluator rules{};
+  // The comments prompt of a rule that asks for comments.
+  CommentsPrompt ask_comments{};
 };
 
 // Clipboard capture as the main window runs it: started once the category

@@ -2,11 +2,13 @@
 
 #include <QDateTime>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "clips/clip_session.h"
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/commands.h"
+#include "store/category_statements.h"
 #include "store/clip_date_format.h"
 #include "store/clip_records.h"
 #include "store/welcome_document.h"
@@ -49,6 +51,29 @@ void CategoryPane::SaveCategoryTree() {
   // keeps the one it has.
   if (s_.session.store->read_only()) return;
   s_.session.store->SaveCategoryTree(SerializeCategoryTree(categories.tree));
+}
+
+void CategoryPane::CopyTreeInto(QTreeWidget& copy) const {
+  SetUpCategoryTreeWidget(&copy);
+  ShowCategoryTree(&copy, CategoryTreeFromWidget(&s_.tree));
+}
+
+QTreeWidgetItem* CategoryPane::AddCategoryInCopy(QTreeWidget& copy, QTreeWidgetItem* parent,
+                                                 const QString& name) {
+  if (!s_.session.store || !parent) return nullptr;
+  const qint64 id = CreateCategory(*s_.session.store, CategoryIdOf(parent), name);
+  QTreeWidgetItem* item = AddCategoryItem(parent, id, name);
+  {
+    // The category on screen stays selected and its list as it is.
+    const qint64 shown = CurrentCategoryId();
+    const QSignalBlocker quiet(&s_.tree);
+    ShowCategoryTree(&s_.tree, CategoryTreeFromWidget(&copy));
+    if (QTreeWidgetItem* selected = FindCategoryItem(&s_.tree, shown)) {
+      s_.tree.setCurrentItem(selected);
+    }
+  }
+  SaveCategoryTree();
+  return item;
 }
 
 bool CategoryPane::SelectDefaultCategory() {

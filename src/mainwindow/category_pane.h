@@ -6,6 +6,7 @@
 
 class QMenu;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace scrapwell {
 
@@ -43,6 +44,14 @@ class CategoryPane : public QObject {
   qint64 CurrentCategoryId() const;
 
   void SetasDefault1Click();
+
+  // Fills `copy` with the tree as shown (for the rule editor).
+  void CopyTreeInto(QTreeWidget& copy) const;
+  // Makes a category named `name` under `parent` of `copy`: its row, its
+  // item in the copy, then the pane shows the copy and stores it. The new
+  // item of the copy.
+  QTreeWidgetItem* AddCategoryInCopy(QTreeWidget& copy, QTreeWidgetItem* parent,
+                                     const QString& name);
 
  signals:
   // The tree was loaded again while a node was selected.

@@ -69,6 +69,17 @@ CategoryTree CategoryTreeFromWidget(const QTreeWidget* widget) {
   return tree;
 }
 
+QTreeWidgetItem* AddCategoryItem(QTreeWidgetItem* parent, qint64 id, const QString& caption) {
+  CategoryNode node;
+  node.caption = caption;
+  node.id = id;
+  node.id_text = QString::number(id);
+  node.parent_text = QString::number(CategoryIdOf(parent));
+  QTreeWidgetItem* item = MakeItem(node);
+  parent->addChild(item);
+  return item;
+}
+
 qint64 CategoryIdOf(const QTreeWidgetItem* item) {
   return item ? item->data(0, kCategoryIdRole).toLongLong() : 0;
 }

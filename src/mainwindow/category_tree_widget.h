@@ -19,6 +19,9 @@ void ShowCategoryTree(QTreeWidget* widget, const CategoryTree& tree);
 // The tree as the control shows it now, for the snapshot.
 CategoryTree CategoryTreeFromWidget(const QTreeWidget* widget);
 
+// A new category's item under `parent`, as a loaded tree would show it.
+QTreeWidgetItem* AddCategoryItem(QTreeWidgetItem* parent, qint64 id, const QString& caption);
+
 qint64 CategoryIdOf(const QTreeWidgetItem* item);
 // First item in tree order whose id is `id`, or null.
 QTreeWidgetItem* FindCategoryItem(const QTreeWidget* widget, qint64 id);

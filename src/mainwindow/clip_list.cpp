@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSet>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -434,6 +435,46 @@ void ClipList::DropOnCategory(qint64 category_id) {
   deleting_ = false;
   QCoreApplication::processEvents();
   // Nothing is selected now: the viewer lets go of the moved clip.
+  ShowSelectedClip();
+  if (!s_.state.list_quiet) UpdateStatusText();
+  s_.state.last_shown_row = -1;
+  lstDetailsChange();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void ClipList::FilterSelectedClips(
+    const std::function<std::optional<qint64>(const ClipRow&)>& target) {
+  ClipStore* store = s_.session.store.get();
+  if (!store) return;
+  const std::vector<int> rows = SelectedRows();
+  if (rows.empty()) return;
+  WriteBackShownClip();
+  struct Move {
+    qint64 clip_id;
+    qint64 category_id;
+  };
+  std::vector<Move> moves;
+  const qint64 shown_category = CurrentCategoryId();
+  for (int row : rows) {
+    const ClipRow clip = model_->Row(row);
+    const std::optional<qint64> category = target(clip);
+    if (category && *category != shown_category) moves.push_back({clip.id, *category});
+  }
+  if (moves.empty()) return;
+  std::exception_ptr failure;
+  deleting_ = true;
+  const std::vector<Move> moved = WriteEachInTransaction(
+      *store, moves,
+      [&](const Move& move) { SetClipCategory(*store, move.clip_id, move.category_id); }, failure);
+  QSet<qint64> moved_ids;
+  for (const Move& move : moved) moved_ids.insert(move.clip_id);
+  std::vector<int> gone;
+  const std::vector<qint64>& ids = model_->clip_ids();
+  for (size_t row = 0; row < ids.size(); ++row) {
+    if (moved_ids.contains(ids[row])) gone.push_back(int(row));
+  }
+  model_->RemoveRows(gone);
+  deleting_ = false;
   ShowSelectedClip();
   if (!s_.state.list_quiet) UpdateStatusText();
   s_.state.last_shown_row = -1;

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include "store/clip_list_rows.h"
 
 class QMenu;
 class QTreeWidget;
@@ -93,6 +96,13 @@ class ClipList : public QObject {
   // Moves the selected clips into `category_id`; nothing when it is the
   // shown category.
   void DropOnCategory(qint64 category_id);
+  // Moves each clip selected now to the category `target` gives for it
+  // (nullopt or the shown category: it stays). The clips are taken, by id,
+  // when the command starts, so a capture meanwhile changes nothing of
+  // which clips move. The moves are one transaction; a failing move ends
+  // them, the clips moved before it stay moved and the list shows so, and
+  // the error is raised at the end.
+  void FilterSelectedClips(const std::function<std::optional<qint64>(const ClipRow&)>& target);
 
   // Opens a web address with the user's browser.
   void LaunchURL(const QString& address);

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
@@ -24,6 +25,7 @@
 #include "clips/busy_cursor.h"
 #include "clips/clip_commands.h"
 #include "clips/clip_session.h"
+#include "dialogs/tfrm_comments.h"
 #include "mainwindow/capture_commands.h"
 #include "mainwindow/category_pane.h"
 #include "mainwindow/clip_editor.h"
@@ -36,6 +38,7 @@
 #include "mainwindow/focus_paste.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/paste_commands.h"
+#include "mainwindow/rules_commands.h"
 #include "mainwindow/status_panels.h"
 #include "mainwindow/store_start.h"
 #include "mainwindow/text_tools.h"
@@ -182,9 +185,21 @@ void TfrmMain::BuildParts() {
   spelling_ = new ClipSpelling(
       {*viewer_->EditView, *commands_, *this, session_.data_folder, show_message}, this);
   const auto main_window = [this] { return WindowId(winId()); };
+  rules_commands_ = new RulesCommands(
+      {session_, state_, *commands_, *clip_list_, *this,
+       [this](QTreeWidget& copy) { category_pane_->CopyTreeInto(copy); },
+       [this](QTreeWidget& copy, QTreeWidgetItem* parent) -> QTreeWidgetItem* {
+         const QString name =
+             QInputDialog::getText(copy.window(), "New Category", "Category name:").trimmed();
+         return name.isEmpty() ? nullptr : category_pane_->AddCategoryInCopy(copy, parent, name);
+       },
+       show_message, [this](const QString& text) { SetStatusPanelText(0, text); }},
+      this);
   capture_commands_ = new CaptureCommands(
       {session_, capture_state_, *commands_, *Timer1, main_window,
-       [this](const QString& title) { paste_commands_->PasteIntoWindow(title); }},
+       [this](const QString& title) { paste_commands_->PasteIntoWindow(title); },
+       [this](const RuleInput& clip) { return rules_commands_->CaptureVerdict(clip); },
+       &TfrmComments::Ask},
       this);
   paste_commands_ =
       new PasteCommands({session_, capture_state_, *commands_, *clip_list_, main_window,

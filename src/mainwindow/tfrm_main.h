@@ -36,6 +36,7 @@ class Shell;
 class StatusPanels;
 class StoreStart;
 class TextTools;
+class RulesCommands;
 class ToolSwitches;
 class Tray;
 struct CaptureOutcome;
@@ -208,6 +209,7 @@ class TfrmMain : public QMainWindow {
   CaptureCommands* capture_commands_ = nullptr;
   PasteCommands* paste_commands_ = nullptr;
   ToolSwitches* tool_switches_ = nullptr;
+  RulesCommands* rules_commands_ = nullptr;
   Tray* tray_ = nullptr;
   StoreStart* store_start_ = nullptr;
   const CapturePlatform* capture_platform_ = nullptr;

@@ -15,6 +15,9 @@
 #include "mainwindow/main_state.h"
 #include "mainwindow/tray.h"
 #include "richtext/text_payload.h"
+#include "store/category_statements.h"
+#include "store/error_guard.h"
+#include "store/rule_records.h"
 #include "support/actions.h"
 
 namespace scrapwell {
@@ -133,6 +136,51 @@ TEST_F(MainWindowTest, RulesSwitchLastsForTheRunOnly) {
   rules.trigger();
   EXPECT_TRUE(window_.state().rules_enabled);
   EXPECT_TRUE(rules.isChecked());
+}
+
+// "Filter Selected Clips" files the selected clips by the rules: only the
+// selected ones a rule sends to another existing category move; a failing
+// move ends the command with the moves before it kept and the error shown.
+TEST_F(MainWindowTest, FilterSelectedClipsMovesWhatTheRulesSayAndKeepsMovesBeforeAFailure) {
+  const qint64 filed = CreateCategory(store(), 0, "Filed");
+  const auto rule = [](const char* name, const char* window, const QString& folder) {
+    return RuleRecord{name, "1", "0", window, "-", "-", "", "0", folder, "0", "", "", ""};
+  };
+  InsertRule(store(), rule("to filed", "editor", QString::number(filed)));
+  InsertRule(store(), rule("drop", "mail", ""));
+  InsertRule(store(), rule("here", "terminal", QString::number(work_id_)));
+  WriteRuleOrder(store(), {"to filed", "drop", "here"});
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) AddClip(work_id_, name);
+  store().ExecSQL("UPDATE CLIPDATA SET Window='Mail' WHERE Name='e';");
+  store().ExecSQL("UPDATE CLIPDATA SET Window='Terminal' WHERE Name='d';");
+  list().FillClipList();  // f e d c b a
+  SelectRows({0, 1, 2, 3});
+  QStringList shown;
+  SetErrorReporter([&](const QString& message) { shown.append(message); });
+  ActionNamed(window_, "mnuProcessRules")->trigger();
+  EXPECT_EQ(Column(kNameColumn), QStringList({"e", "d", "b", "a"}));
+  EXPECT_EQ(ClipsIn(filed), 2);
+  EXPECT_EQ(window_.StatusPanelText(2), "Work - 4 items     ");
+
+  store().ExecSQL(
+      "CREATE TRIGGER refuse_a BEFORE UPDATE ON CLIPDATA WHEN OLD.Name='a' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  for (const char* name : {"g", "h"}) AddClip(work_id_, name);
+  list().FillClipList();  // h g e d b a
+  list().SelectAll();
+  ActionNamed(window_, "mnuProcessRules")->trigger();
+  EXPECT_EQ(shown, QStringList({"SQLite Error 19 - refused"}));
+  EXPECT_EQ(Column(kNameColumn), QStringList({"e", "d", "a"}));
+  EXPECT_EQ(ClipsIn(filed), 5);
+  EXPECT_EQ(window_.StatusPanelText(2), "Work - 3 items     ");
+
+  // With the rules switched off nothing moves.
+  ActionNamed(window_, "mnuRulesOn")->trigger();
+  store().ExecSQL("DROP TRIGGER refuse_a;");
+  list().SelectAll();
+  ActionNamed(window_, "mnuProcessRules")->trigger();
+  EXPECT_EQ(Column(kNameColumn), QStringList({"e", "d", "a"}));
+  SetErrorReporter(nullptr);
 }
 
 TEST_F(MainWindowTest, AutoExpandOpensTheSelectedCategory) {
