@@ -209,7 +209,8 @@ TEST_F(CaptureTest, ACopyFollowedAtOnceBySwitchingToTheProgramIsStoredWithItsSou
   source_->SetTitle("closed draft - Editor");
   const QList<Clip> clips = WaitForClips(1, std::chrono::seconds(30));
   ASSERT_EQ(clips.size(), 1);
-  EXPECT_TRUE(clips[0].name.startsWith("line 1 of a generated copy")) << clips[0].name.toStdString();
+  EXPECT_TRUE(clips[0].name.startsWith("line 1 of a generated copy"))
+      << clips[0].name.toStdString();
   EXPECT_EQ(clips[0].window, "draft.txt - Editor");
 }
 
@@ -357,6 +358,68 @@ TEST_F(CaptureTest, CopiesMadeWhileAnotherProgramLocksTheStoreAreStoredAfterTheL
   // The program captures as before.
   CopyWithXclip("after the lock");
   EXPECT_EQ(WaitForClips(6).value(5).name, "after the lock");
+}
+
+// Rules put into the store before start file the copies of the real
+// program: by the title of the window the copy came from, a rule moves the
+// clip to its category with its text rewritten, drops it, or asks for
+// comments, which land in the clip's notes.
+TEST_F(CaptureTest, RulesFileDropRewriteAndPromptForCopies) {
+  StartProgram();
+  DesktopSession::SendSigterm(*program_);
+  ASSERT_TRUE(program_->waitForFinished(10000));
+  session_.Sql(
+      "INSERT INTO CATEGORIES (ParentID, CatName, PurgeOpts) VALUES (0, 'Code', 'N00000');"
+      "INSERT INTO RULES VALUES ('code', '1', '0', 'editor', '-', '-', '', '0', "
+      "(SELECT ROWID FROM CATEGORIES WHERE CatName='Code'), '0', '', 'secret \\d+' || "
+      "char(13), 'secret ###' || char(13));"
+      "INSERT INTO RULES VALUES ('drop', '1', '0', 'spam', '-', '-', '', '0', '', '0', '', '', "
+      "'');"
+      "INSERT INTO RULES VALUES ('ask', '1', '0', 'mail', '-', '-', '', '0', "
+      "(SELECT ROWID FROM CATEGORIES WHERE CatName='Code'), '1', '', '', '');");
+  session_.SetSetting("RuleSeq", "code\r\ndrop\r\nask\r\n");
+  StartProgram("notes.txt - Editor");
+
+  CopyWithXclip("my secret 1234 and more");
+  QList<Clip> clips = WaitForClips(1);
+  ASSERT_EQ(clips.size(), 1);
+  EXPECT_EQ(clips[0].name, "my secret ### and more");
+  const QString stored = session_.Run(
+      "sqlite3", {"file:" + session_.DatabasePath() + "?immutable=1",
+                  "SELECT c.CatID = (SELECT ROWID FROM CATEGORIES WHERE CatName='Code'), "
+                  "instr(b.ITEM, X'73656372657420232323') > 0 FROM CLIPDATA c "
+                  "JOIN BLOBS b ON b.ClipID=c.ROWID WHERE c.Name LIKE 'my secret%'"});
+  EXPECT_EQ(stored.trimmed(), "1|1") << "the clip's category and rewritten payload";
+
+  // The program learns a new title from the window manager's notice.
+  const auto retitle = [&](const QString& title) {
+    source_->SetTitle(title);
+    QThread::msleep(300);
+  };
+  retitle("Inbox - Mail");
+  CopyWithXclip("a message");
+  QString prompt;
+  ASSERT_TRUE(DesktopSession::WaitFor([&] {
+    prompt = session_.Run("xdotool", {"search", "--name", "^Scrapwell Comments$"}).trimmed();
+    return !prompt.isEmpty();
+  })) << "no comments prompt";
+  session_.Run("xdotool", {"windowactivate", "--sync", prompt.section('\n', 0, 0)});
+  session_.Run("xdotool", {"type", "--delay", "20", "typed note"});
+  session_.Run("xdotool", {"key", "Tab", "space"});
+  clips = WaitForClips(2);
+  ASSERT_EQ(clips.size(), 2);
+  EXPECT_EQ(clips[1].name, "a message");
+  EXPECT_EQ(clips[1].notes, "typed note");
+
+  ActivateSource();
+  retitle("Spam Viewer");
+  CopyWithXclip("an offer");
+  clips = WaitForClips(3, std::chrono::seconds(2));
+  EXPECT_EQ(clips.size(), 2) << "a dropped copy was stored: " << clips.value(2).name.toStdString();
+  // The same copy from another window is kept: the rule, not the window, dropped it.
+  retitle("notes.txt - Editor");
+  CopyWithXclip("an offer, kept");
+  EXPECT_EQ(WaitForClips(3).value(2).name, "an offer, kept");
 }
 
 }  // namespace
