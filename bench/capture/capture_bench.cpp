@@ -13,8 +13,9 @@
 
 #include "../richtext/gui_bench_main.h"
 #include "capture/browser_poll.h"
-#include "clips/capture_state.h"
 #include "capture/clipboard_hook.h"
+#include "capture/rules_engine.h"
+#include "clips/capture_state.h"
 #include "picture/image_cache.h"
 #include "platform/fake/fake_browser_address_source.h"
 #include "platform/fake/fake_clipboard.h"
@@ -23,7 +24,9 @@
 #include "platform/fake/fake_sound.h"
 #include "platform/fake/fake_window_system.h"
 #include "richtext/edit_cache.h"
+#include "store/category_statements.h"
 #include "store/clip_store.h"
+#include "store/rule_records.h"
 #include "store/schema.h"
 #include "store/settings.h"
 #include "support/image_file.h"
@@ -134,6 +137,37 @@ void BM_CapturePicture(benchmark::State& state) {
   ReportMemory(state);
 }
 BENCHMARK(BM_CapturePicture)->Unit(benchmark::kMillisecond);
+
+// What 20 rules add to each copy: the rules read from the store, tried on a
+// 1 KB text from a window only the last rule names, and that rule's two
+// replacements run over the text. Aim: under 1 ms.
+void BM_TwentyRulesPerCopy(benchmark::State& state) {
+  QTemporaryDir dir;
+  ClipStore store(dir.filePath("scrapwell.db3"));
+  CreateOrUpgradeSchema(store, nullptr);
+  const qint64 filed = CreateCategory(store, 0, "Filed");
+  QStringList order;
+  for (int i = 0; i < 20; ++i) {
+    const QString name = QString("rule %1").arg(i);
+    const bool last = i == 19;
+    InsertRule(store, {name, "1", "0", last ? "editor" : QString("Window %1").arg(i), "0", "1",
+                       "never there", "1", QString::number(filed), "0", "",
+                       last ? "copied\r(\\w+) text\r" : "", last ? "pasted\r$1 words\r" : ""});
+    order.append(name);
+  }
+  WriteRuleOrder(store, order);
+  const QString line = "A copied line of ordinary text, as documents have.\n";
+  RuleInput clip{"A copied line", "notes.txt - Editor", kCaptureText, line.repeated(20), ""};
+  const RuleServices services{store, [] { return true; }, [] { return qint64(1); }, {}};
+  qint64 category = 0;
+  for (auto _ : state) {
+    const RuleVerdict verdict = EvaluateRulesForCapture(services, clip);
+    benchmark::DoNotOptimize(verdict.replace(clip.content));
+    category = verdict.category_id;
+  }
+  if (category != filed) state.SkipWithError("the last rule did not match");
+}
+BENCHMARK(BM_TwentyRulesPerCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,8 +1,10 @@
 // The clip list on a large history: filling it for a category of 100,000
 // clips (time to a drawn list, and memory per row), sorting those rows by
-// date and by name, and deleting 1,000 selected rows.
+// date and by name, deleting 1,000 selected rows, and "Filter Selected
+// Clips" over all 100,000 with 20 rules (aim: under 10 s).
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -22,6 +24,7 @@
 #include "store/category_statements.h"
 #include "store/clip_list_rows.h"
 #include "store/clip_store.h"
+#include "store/rule_records.h"
 #include "store/schema.h"
 #include "store/transaction.h"
 
@@ -194,6 +197,37 @@ void BM_Delete1000SelectedRows(benchmark::State& state) {
   state.counters["rows_left"] = w.window.clip_list().model().rowCount();
 }
 BENCHMARK(BM_Delete1000SelectedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 20 rules on the window title; the last one sends every third clip
+// ("... 3 about ...", about a third of them) to another category.
+void BM_FilterSelected100kWith20Rules(benchmark::State& state) {
+  Window w;
+  ClipStore& store = *w.window.store();
+  const qint64 filed = CreateCategory(store, 0, "Filed");
+  QStringList order;
+  for (int i = 0; i < 20; ++i) {
+    const QString name = QString("rule %1").arg(i);
+    const bool last = i == 19;
+    InsertRule(store, {name, last ? "3" : "1", "0", last ? "3 about" : QString("Window %1").arg(i),
+                       "-", "-", "", "0", QString::number(filed), "0", "", "", ""});
+    order.append(name);
+  }
+  WriteRuleOrder(store, order);
+  int moved = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    store.ExecSQL("UPDATE CLIPDATA SET CatID=? WHERE CatID=?;", {TemplateStore().big_id, filed});
+    w.Fill();
+    w.window.clip_list().SelectAll();
+    const int before = w.window.clip_list().model().rowCount();
+    state.ResumeTiming();
+    w.window.findChild<QAction*>("mnuProcessRules")->trigger();
+    w.window.lstDetails->viewport()->repaint();
+    moved = before - w.window.clip_list().model().rowCount();
+  }
+  state.counters["rows_moved"] = moved;
+}
+BENCHMARK(BM_FilterSelected100kWith20Rules)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

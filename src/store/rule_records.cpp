@@ -1,5 +1,6 @@
 #include "store/rule_records.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include "store/clip_store.h"
@@ -54,9 +55,19 @@ std::optional<RuleRecord> ReadRule(const ClipStore& store, const QString& name) 
 }
 
 std::vector<RuleRecord> ReadRulesInOrder(const ClipStore& store) {
+  // One read of the table: a capture asks for the rules at every copy.
+  QHash<QString, RuleRecord> by_name;
+  SqlQuery query = store.Query(
+      "SELECT Name,Field1,Op1,Val1,Field2,Op2,Val2,Logic,FolderName,Prompt,PasteWin,RepSrc,RepNew "
+      "FROM RULES;");
+  while (query.Next()) {
+    RuleRecord rule = RecordFrom(query);
+    by_name.insert(rule.name, std::move(rule));
+  }
   std::vector<RuleRecord> rules;
   for (const QString& name : ReadRuleOrder(store)) {
-    if (std::optional<RuleRecord> rule = ReadRule(store, name)) rules.push_back(std::move(*rule));
+    const auto found = by_name.constFind(name);
+    if (found != by_name.constEnd()) rules.push_back(*found);
   }
   return rules;
 }
