@@ -12,9 +12,12 @@
 #include "capture/regex_replace.h"
 
 // A pattern's work is bounded at each position of the text, not over all of
-// them, so a text of many kilobytes under a slow pattern takes long without
-// anything being wrong; short inputs find the same faults in our code.
+// them, and each line of the list may run over a text grown to more than a
+// million characters by the lines before: long inputs or long lists take
+// seconds without anything being wrong. Short ones find the same faults in
+// our code.
 constexpr size_t kMaxInputBytes = 4096;
+constexpr qsizetype kMaxPatterns = 8;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInputBytes) return 0;
@@ -32,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   parts[part] = units.sliced(begin);
 
+  if (scrapwell::SplitReplaceList(parts[0]).size() > kMaxPatterns) return 0;
+
   const scrapwell::ReplaceOutcome outcome = scrapwell::ReplaceAll(parts[2], parts[0], parts[1]);
   // Growth past the bound is refused, never produced.
-  if (outcome.text.size() > parts[2].size() + scrapwell::kMaxReplaceGrowth) std::abort();
+  if (outcome.text.size() > scrapwell::MaxReplacedLength(parts[2].size())) std::abort();
   return 0;
 }

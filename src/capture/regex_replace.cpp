@@ -1,6 +1,7 @@
 #include "capture/regex_replace.h"
 
 #include <climits>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -58,7 +59,7 @@ QString ErrorMessage(int error_code) {
 }
 
 QString LeftOut(int number, const QString& reason) {
-  return QString("Pattern %1 was left out: %2").arg(number).arg(reason);
+  return QString("Pattern %1 was left out: %2").arg(QString::number(number), reason);
 }
 
 // The compiled pattern, or null with the user's message in `problem`.
@@ -68,10 +69,11 @@ Code Compile(const QString& pattern, int number, QString* problem) {
   Code code(pcre2_compile(Units(pattern), PCRE2_SIZE(pattern.size()), kCompileOptions, &error_code,
                           &error_offset, nullptr));
   if (code == nullptr) {
-    *problem = QString("Pattern %1 does not compile: %2 at offset %3")
-                   .arg(number)
-                   .arg(ErrorMessage(error_code))
-                   .arg(error_offset);
+    // One arg() call, so that a "%" in the message is never taken for a
+    // place of the format.
+    *problem =
+        QString("Pattern %1 does not compile: %2 at offset %3")
+            .arg(QString::number(number), ErrorMessage(error_code), QString::number(error_offset));
   }
   return code;
 }
@@ -317,6 +319,14 @@ QStringList SplitReplaceList(const QString& list) {
   return lines;
 }
 
+qsizetype MaxReplacedLength(qsizetype text_length) {
+  // Room for the common growths (line ends made CR LF, tabs made spaces).
+  // No text comes near 2^40 code units; the clamp only keeps the product
+  // from overflowing.
+  constexpr qsizetype kMaxTextLength = qsizetype(1) << 40;
+  return 5 * qMin(text_length, kMaxTextLength) + 1024 * 1024;
+}
+
 ReplaceOutcome ReplaceAll(const QString& text, const QString& search_list,
                           const QString& replace_list) {
   ReplaceOutcome outcome{text, {}};
@@ -324,7 +334,7 @@ ReplaceOutcome ReplaceAll(const QString& text, const QString& search_list,
   const QStringList replacements = SplitReplaceList(replace_list);
   // The bound holds for the whole list, so that many lines that each grow
   // the text a little cannot add up to more than one line may add.
-  const qsizetype max_length = text.size() + kMaxReplaceGrowth;
+  const qsizetype max_length = MaxReplacedLength(text.size());
 
   // Null only when memory ran out; RunPattern then leaves every pattern out.
   const MatchContext context(pcre2_match_context_create(nullptr));

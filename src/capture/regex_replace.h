@@ -40,8 +40,9 @@ struct ReplaceOutcome {
 // a message naming its line number added to `problems`, when it does not
 // compile (PatternProblem's message), when matching it runs into a limit on
 // the work at one position of the text ("Pattern <n> was left out: matching
-// it took too long"), or when its result would grow the text by more than
-// kMaxReplaceGrowth code units over the text given.
+// it took too long"), or when its result would be longer than
+// MaxReplacedLength of the text given ("Pattern <n> was left out: its
+// replacements would make the text too long").
 ReplaceOutcome ReplaceAll(const QString& text, const QString& search_list,
                           const QString& replace_list);
 
@@ -50,10 +51,11 @@ ReplaceOutcome ReplaceAll(const QString& text, const QString& search_list,
 // k counting UTF-16 code units from the start of the pattern.
 std::optional<QString> PatternProblem(const QString& pattern, int number);
 
-// How many UTF-16 code units the replacements together may add to the text
-// given to ReplaceAll. A replacement such as "$0$0$0$0" over "." doubles the
-// text with every line of the list; without a bound a short list would ask
-// for more memory than there is.
-inline constexpr qsizetype kMaxReplaceGrowth = 16 * 1024 * 1024;
+// The longest text, in UTF-16 code units, that ReplaceAll makes of a text of
+// `text_length`: five times as long, plus 1 Mi. A replacement such as
+// "$0$0$0$0" over "." quadruples the text with every line of the list;
+// without a bound a short list would ask for more memory than there is, and
+// each later line would take seconds over the result.
+qsizetype MaxReplacedLength(qsizetype text_length);
 
 }  // namespace scrapwell

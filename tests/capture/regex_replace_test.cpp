@@ -128,10 +128,11 @@ TEST(ReplaceAllTest, PatternThatBacktracksWithoutEndIsLeftOut) {
 }
 
 TEST(ReplaceAllTest, PatternThatWouldGrowTheTextPastTheBoundIsLeftOut) {
-  // The whole text, 4096 characters, becomes 4200 copies of itself: more
-  // than the bound allows, so the text stays as it was; the next line runs.
+  // 4096 characters may become 5 * 4096 + 1 Mi; 300 copies are more. The
+  // text stays as it was, and the next line still runs.
   const QString text(4096, 'a');
-  const ReplaceOutcome outcome = ReplaceAll(text, ".+\na", QString("$0").repeated(4200) + "\nb");
+  ASSERT_LT(MaxReplacedLength(text.size()), 300 * text.size());
+  const ReplaceOutcome outcome = ReplaceAll(text, ".+\na", QString("$0").repeated(300) + "\nb");
   EXPECT_EQ(outcome.text, QString(4096, 'b'));
   EXPECT_EQ(outcome.problems,
             QStringList{"Pattern 1 was left out: its replacements would make the text too long"});
