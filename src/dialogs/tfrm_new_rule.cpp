@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -116,6 +117,11 @@ void TfrmNewRule::BuildWidgets() {
   edtRepSrc->setObjectName("edtRepSrc");
   edtRepNew = new QLineEdit;
   edtRepNew->setObjectName("edtRepNew");
+  // A carriage return ends each pattern; a line feed typed or pasted into
+  // one would split it unseen (the escape \n stands for one).
+  for (QLineEdit* field : {edtRepSrc, edtRepNew}) {
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression("[^\\n]*"), field));
+  }
   btnExpand = new QPushButton(">>");
   btnExpand->setObjectName("btnExpand");
   btnExpand->setToolTip("Expand...");

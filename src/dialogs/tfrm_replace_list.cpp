@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -46,6 +47,11 @@ TfrmReplaceList::TfrmReplaceList(const QString& search_field, const QString& rep
   edtSearch->setObjectName("edtSearch");
   edtReplace = new QLineEdit;
   edtReplace->setObjectName("edtReplace");
+  // One pattern and one replacement a row: a line break would split them
+  // (the escapes \n and \r stand for one).
+  for (QLineEdit* field : {edtSearch, edtReplace}) {
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression("[^\\r\\n]*"), field));
+  }
   fields->addWidget(new QLabel("Search for:"), 0, 0);
   fields->addWidget(edtSearch, 1, 0);
   fields->addWidget(new QLabel("Replace with:"), 0, 1);

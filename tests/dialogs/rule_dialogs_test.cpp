@@ -225,6 +225,11 @@ TEST(ReplacementPairsTest, FieldsSplitIntoPairs) {
 TEST(ReplaceListDialogTest, AddEditUpdateDeleteAndSave) {
   TfrmReplaceList dialog("x", "y", nullptr);
   ASSERT_EQ(dialog.lvPairs->topLevelItemCount(), 1);
+  // A line break cannot be typed into a pair.
+  QTest::keyClicks(dialog.edtSearch, "a");
+  QTest::keyClick(dialog.edtSearch, Qt::Key_Return);
+  dialog.edtSearch->insert("b\nc");
+  EXPECT_EQ(dialog.edtSearch->text(), "a");
   dialog.edtSearch->setText("(\\d+)");
   dialog.edtReplace->setText("<$1>");
   dialog.btnAdd->click();
