@@ -12,6 +12,7 @@
 #include <QDir>
 #include <chrono>
 
+#include "../core_bench_main.h"
 #include "e2e/desktop_session.h"
 
 using scrapwell::e2e::DesktopSession;
@@ -28,7 +29,7 @@ DesktopSession& Session() {
 double StartOnce(DesktopSession& session, double* peak_megabytes = nullptr) {
   const auto begin = std::chrono::steady_clock::now();
   auto program = session.StartProgram();
-  const bool shown = DesktopSession::WaitFor([&] { return !session.MainWindowId().isEmpty(); });
+  const bool shown = session.WaitForMainWindow();
   const auto end = std::chrono::steady_clock::now();
   if (peak_megabytes) *peak_megabytes = DesktopSession::PeakResidentMegabytes(*program);
   kill(static_cast<pid_t>(program->processId()), SIGTERM);
@@ -99,10 +100,4 @@ BENCHMARK(BM_StartEmptyStore)->UseManualTime()->Iterations(5)->Unit(benchmark::k
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+SCRAPWELL_CORE_BENCHMARK_MAIN();

@@ -37,6 +37,7 @@
 #include <thread>
 #include <vector>
 
+#include "../core_bench_main.h"
 #include "e2e/desktop_session.h"
 #include "e2e/foreign_window.h"
 #include "e2e/window_ping.h"
@@ -54,7 +55,7 @@ class Desktop {
   bool Start() {
     if (!session_.Start()) return false;
     program_ = session_.StartProgram();
-    if (!DesktopSession::WaitFor([&] { return !session_.MainWindowId().isEmpty(); })) return false;
+    if (!session_.WaitForMainWindow()) return false;
     window_ = session_.MainWindowId().toUInt();
     ping_ = std::make_unique<WindowPing>(session_.display());
     source_ = std::make_unique<ForeignWindow>(session_.display(), "Source - Editor");
@@ -267,11 +268,4 @@ BENCHMARK(BM_EndToEndPicture)->UseManualTime()->Iterations(10)->Unit(benchmark::
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+SCRAPWELL_CORE_BENCHMARK_MAIN();

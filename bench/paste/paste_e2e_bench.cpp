@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "../core_bench_main.h"
 #include "e2e/desktop_session.h"
 #include "paste/hotkey_registry.h"
 #include "platform/x11/x11_hotkey_service.h"
@@ -40,14 +41,13 @@ class Desktop {
 
   bool StartProgram() {
     program_ = session_.StartProgram();
-    return DesktopSession::WaitFor([&] { return !session_.MainWindowId().isEmpty(); });
+    return session_.WaitForMainWindow();
   }
   void StopProgram() { DesktopSession::EndProgram(program_.get()); }
   // The program with `text` under Ctrl+Alt+K (`action`), and the sink in
   // front.
   bool Prepare(const QString& text, int action) {
-    if (!StartProgram()) return false;
-    StopProgram();
+    if (!session_.MakeStore()) return false;
     session_.AddTextClip(text, "1K", action);
     if (!StartProgram()) return false;
     sink_ = std::make_unique<SinkWindow>("Sink - Editor");
@@ -145,11 +145,4 @@ BENCHMARK(BM_RegisterClipHotkeys)->Iterations(20)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+SCRAPWELL_CORE_BENCHMARK_MAIN();

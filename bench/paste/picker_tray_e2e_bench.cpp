@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "../core_bench_main.h"
 #include "e2e/desktop_session.h"
 #include "platform/x11_sink.h"
 
@@ -31,17 +32,13 @@ class Desktop {
   bool Start() {
     if (!session_.Start()) return false;
     session_.ShowThisProcessWindowsHere();
-    // A first start makes the store.
-    if (!StartProgram()) return false;
-    StopProgram();
-    return true;
+    return session_.MakeStore(std::chrono::seconds(60));
   }
   ~Desktop() { StopProgram(); }
 
   bool StartProgram() {
     program_ = session_.StartProgram();
-    return DesktopSession::WaitFor([&] { return !session_.MainWindowId().isEmpty(); },
-                                   std::chrono::seconds(60));
+    return session_.WaitForMainWindow(std::chrono::seconds(60));
   }
   void StopProgram() { DesktopSession::EndProgram(program_.get(), std::chrono::seconds(20)); }
   QString X(const QStringList& arguments) { return session_.Run("xdotool", arguments); }
@@ -159,11 +156,4 @@ BENCHMARK(BM_TrayClickShows)->UseManualTime()->Iterations(10)->Unit(benchmark::k
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+SCRAPWELL_CORE_BENCHMARK_MAIN();

@@ -14,11 +14,11 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include "capture/regex_replace.h"
 #include "dialogs/dialog_placement.h"
+#include "dialogs/save_cancel_row.h"
 #include "dialogs/tfrm_replace_list.h"
 #include "store/error_guard.h"
 #include "store/store_error.h"
@@ -136,12 +136,12 @@ void TfrmNewRule::BuildWidgets() {
   btnNewCategory->setObjectName("btnNewCategory");
   btnNewCategory->setAutoDefault(false);
 
-  auto* with_label = new QLabel("with");
-  with_label->setObjectName("lblWith");
+  lblWith = new QLabel("with");
+  lblWith->setObjectName("lblWith");
   auto* replace_row = new QHBoxLayout;
   replace_row->addWidget(chkReplace);
   replace_row->addWidget(edtRepSrc);
-  replace_row->addWidget(with_label);
+  replace_row->addWidget(lblWith);
   replace_row->addWidget(edtRepNew);
   replace_row->addWidget(btnExpand);
   auto* paste_row = new QHBoxLayout;
@@ -156,22 +156,15 @@ void TfrmNewRule::BuildWidgets() {
   actions->addLayout(replace_row);
   actions->addLayout(paste_row);
 
-  btnSave = new QPushButton("Save");
-  btnSave->setObjectName("btnSave");
-  btnSave->setDefault(true);
-  btnCancel = new QPushButton("Cancel");
-  btnCancel->setObjectName("btnCancel");
-  btnCancel->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnSave);
-  buttons->addWidget(btnCancel);
+  const SaveCancelRow buttons = MakeSaveCancelRow(this);
+  btnSave = buttons.save;
+  btnCancel = buttons.cancel;
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(name_row);
   layout->addLayout(conditions);
   layout->addWidget(gbActions);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.layout);
 
   connect(cbField1, &QComboBox::currentIndexChanged, this,
           [this] { FieldChosen(cbField1, cbOp1, edtVal1); });
@@ -239,13 +232,11 @@ void TfrmNewRule::LoadRule() {
     }
   }
   quiet.clear();
-  // A type field has no operation or value.
-  for (auto [field, operation, value] :
-       {std::tuple{cbField1, cbOp1, edtVal1}, std::tuple{cbField2, cbOp2, edtVal2}}) {
-    const bool text_field = field->currentIndex() < kFirstTypeField;
-    operation->setEnabled(text_field);
-    value->setEnabled(text_field);
-  }
+  // A type field has no operation or value (the second condition's are
+  // set with it below).
+  const bool first_is_text = cbField1->currentIndex() < kFirstTypeField;
+  cbOp1->setEnabled(first_is_text);
+  edtVal1->setEnabled(first_is_text);
   EnableSecondCondition();
   ShowActionFields();
   edtName->setFocus();
@@ -302,8 +293,8 @@ void TfrmNewRule::ShowActionFields() {
   tvCategories->setVisible(transfer);
   btnNewCategory->setVisible(transfer);
   const bool kept = !chkIgnore->isChecked();
-  for (QWidget* widget : std::initializer_list<QWidget*>{
-           edtPasteWin, edtRepSrc, edtRepNew, btnExpand, findChild<QLabel*>("lblWith")}) {
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{edtPasteWin, edtRepSrc, edtRepNew, btnExpand, lblWith}) {
     widget->setVisible(kept);
   }
 }

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -82,6 +83,7 @@ class TfrmNewRule : public QDialog {
   QCheckBox* chkReplace = nullptr;
   QLineEdit* edtRepSrc = nullptr;
   QLineEdit* edtRepNew = nullptr;
+  QLabel* lblWith = nullptr;
   QPushButton* btnExpand = nullptr;
   QCheckBox* chkPaste = nullptr;
   QLineEdit* edtPasteWin = nullptr;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/dialog_placement.h"
+#include "dialogs/save_cancel_row.h"
 #include "store/clip_records.h"
 #include "store/error_guard.h"
 #include "store/hotkey_text.h"
@@ -173,19 +174,13 @@ void TfrmProperties::BuildWidgets() {
   memoNotes->setTabChangesFocus(true);
   tc->addTab(memoNotes, "Comments");
 
-  btnSave = new QPushButton("Save", this);
-  btnSave->setObjectName("btnSave");
-  btnSave->setDefault(true);
-  btnCancel = new QPushButton("Cancel", this);
-  btnCancel->setObjectName("btnCancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnSave);
-  buttons->addWidget(btnCancel);
+  const SaveCancelRow buttons = MakeSaveCancelRow(this);
+  btnSave = buttons.save;
+  btnCancel = buttons.cancel;
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tc);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.layout);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(chkHotKey, &QCheckBox::toggled, this, &TfrmProperties::HotKeyToggled);

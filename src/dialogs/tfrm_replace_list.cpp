@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/dialog_placement.h"
+#include "dialogs/save_cancel_row.h"
 
 namespace scrapwell {
 namespace {
@@ -83,23 +84,16 @@ TfrmReplaceList::TfrmReplaceList(const QString& search_field, const QString& rep
       "list on the right.  Search strings can contain regular expressions.");
   note->setWordWrap(true);
 
-  btnSave = new QPushButton("Save");
-  btnSave->setObjectName("btnSave");
-  btnSave->setDefault(true);
-  btnCancel = new QPushButton("Cancel");
-  btnCancel->setObjectName("btnCancel");
-  btnCancel->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnSave);
-  buttons->addWidget(btnCancel);
+  const SaveCancelRow buttons = MakeSaveCancelRow(this);
+  btnSave = buttons.save;
+  btnCancel = buttons.cancel;
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addLayout(row_buttons);
   layout->addWidget(lvPairs);
   layout->addWidget(note);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.layout);
   resize(480, 360);
 
   connect(btnAdd, &QPushButton::clicked, this, [this] { AddClick(); });

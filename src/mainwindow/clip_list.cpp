@@ -431,7 +431,11 @@ void ClipList::DropOnCategory(qint64 category_id) {
   const std::vector<int> handled = WriteEachInTransaction(
       *store, rows, [&](int row) { SetClipCategory(*store, model_->ClipIdAt(row), category_id); },
       failure);
-  model_->RemoveRows(handled);
+  RemoveMovedRows(handled, failure);
+}
+
+void ClipList::RemoveMovedRows(const std::vector<int>& rows, const std::exception_ptr& failure) {
+  model_->RemoveRows(rows);
   deleting_ = false;
   QCoreApplication::processEvents();
   // Nothing is selected now: the viewer lets go of the moved clip.
@@ -473,13 +477,7 @@ void ClipList::FilterSelectedClips(
   for (size_t row = 0; row < ids.size(); ++row) {
     if (moved_ids.contains(ids[row])) gone.push_back(int(row));
   }
-  model_->RemoveRows(gone);
-  deleting_ = false;
-  ShowSelectedClip();
-  if (!s_.state.list_quiet) UpdateStatusText();
-  s_.state.last_shown_row = -1;
-  lstDetailsChange();
-  if (failure) std::rethrow_exception(failure);
+  RemoveMovedRows(gone, failure);
 }
 
 void ClipList::StartDrag() {

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 #include <QUrl>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -149,6 +150,9 @@ class ClipList : public QObject {
   // Fits the row's commands to `row` and shows its clip.
   void ShowRow(int row, bool keep_tab);
   void WriteBackShownClip();
+  // After clips of `rows` (ascending) moved to another category: their rows
+  // go, the viewer and status follow, and `failure`, if any, is raised.
+  void RemoveMovedRows(const std::vector<int>& rows, const std::exception_ptr& failure);
 
   ClipListServices s_;
   ClipListModel* model_;

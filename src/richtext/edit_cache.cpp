@@ -99,7 +99,11 @@ void EditCache::BuildDocument() const {
   stream_.reset();
   plain_.reset();
   document_.clear();
-  QTextCursor cursor(&document_);
+  InsertOneFormat(content, document_);
+}
+
+void EditCache::InsertOneFormat(const OneFormatText& content, QTextDocument& document) {
+  QTextCursor cursor(&document);
   cursor.setBlockCharFormat(content.format);
   cursor.insertText(content.text, content.format);
 }
@@ -108,9 +112,7 @@ std::unique_ptr<QTextDocument> EditCache::TakeOneFormatDocument(qsizetype max_pa
   if (!pending_ || mode_ != Mode::kRich || StreamOut().size() > max_payload_bytes) return nullptr;
   auto document = std::make_unique<QTextDocument>();
   document->setUndoRedoEnabled(false);
-  QTextCursor cursor(document.get());
-  cursor.setBlockCharFormat(pending_->format);
-  cursor.insertText(pending_->text, pending_->format);
+  InsertOneFormat(*pending_, *document);
   Clear();
   return document;
 }

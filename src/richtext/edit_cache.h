@@ -93,6 +93,8 @@ class EditCache {
   void InsertText(const QString& text, const QTextCharFormat& format);
   // Puts the pending text into the document.
   void BuildDocument() const;
+  // `content` into the empty `document`, as a rich edit control takes it.
+  static void InsertOneFormat(const OneFormatText& content, QTextDocument& document);
 
   Mode mode_ = Mode::kPlain;
   mutable QTextDocument document_;

@@ -40,8 +40,7 @@ class CaptureTest : public testing::Test {
   // window of another program, in front.
   void StartProgram(const QString& source_title = "notes.txt - Editor") {
     program_ = session_.StartProgram();
-    ASSERT_TRUE(DesktopSession::WaitFor([&] { return !session_.MainWindowId().isEmpty(); }))
-        << "no main window";
+    ASSERT_TRUE(session_.WaitForMainWindow()) << "no main window";
     source_ = std::make_unique<ForeignWindow>(session_.display(), source_title);
     ActivateSource();
   }
@@ -216,9 +215,7 @@ TEST_F(CaptureTest, ACopyFollowedAtOnceBySwitchingToTheProgramIsStoredWithItsSou
 
 TEST_F(CaptureTest, CaptureSwitchedOffStoresNothing) {
   // The switch as the menu leaves it for the next start.
-  StartProgram();
-  DesktopSession::SendSigterm(*program_);
-  ASSERT_TRUE(program_->waitForFinished(10000));
+  ASSERT_TRUE(session_.MakeStore());
   session_.Run("sqlite3",
                {session_.DatabasePath(), "UPDATE SETTINGS SET VALUE='1' WHERE NAME='CaptureOff'"});
   ASSERT_EQ(session_.Setting("CaptureOff"), "1");
@@ -365,9 +362,7 @@ TEST_F(CaptureTest, CopiesMadeWhileAnotherProgramLocksTheStoreAreStoredAfterTheL
 // clip to its category with its text rewritten, drops it, or asks for
 // comments, which land in the clip's notes.
 TEST_F(CaptureTest, RulesFileDropRewriteAndPromptForCopies) {
-  StartProgram();
-  DesktopSession::SendSigterm(*program_);
-  ASSERT_TRUE(program_->waitForFinished(10000));
+  ASSERT_TRUE(session_.MakeStore());
   session_.Sql(
       "INSERT INTO CATEGORIES (ParentID, CatName, PurgeOpts) VALUES (0, 'Code', 'N00000');"
       "INSERT INTO RULES VALUES ('code', '1', '0', 'editor', '-', '-', '', '0', "

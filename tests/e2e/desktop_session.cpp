@@ -170,6 +170,17 @@ void DesktopSession::ShowThisProcessWindowsHere() const {
   qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+bool DesktopSession::WaitForMainWindow(std::chrono::milliseconds timeout) const {
+  return WaitFor([&] { return !MainWindowId().isEmpty(); }, timeout);
+}
+
+bool DesktopSession::MakeStore(std::chrono::milliseconds timeout) const {
+  std::unique_ptr<QProcess> program = StartProgram();
+  const bool shown = WaitForMainWindow(timeout);
+  EndProgram(program.get(), timeout);
+  return shown;
+}
+
 void DesktopSession::EndProgram(QProcess* program, std::chrono::milliseconds wait) {
   if (!program || program->state() == QProcess::NotRunning) return;
   SendSigterm(*program);

@@ -44,6 +44,12 @@ class DesktopSession {
 
   // Starts the program (the real binary) inside the session.
   std::unique_ptr<QProcess> StartProgram(const QStringList& arguments = {}) const;
+  // Waits until the program shows its main window.
+  bool WaitForMainWindow(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  // Starts the program once and ends it, so that the clip store exists and
+  // settings and clips can be written into it while the program does not
+  // run. False when its main window did not come up.
+  bool MakeStore(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   // Starts another X11 client inside the session (a clipboard owner, say);
   // it is stopped with the session.
   std::unique_ptr<QProcess> StartClient(const QString& program,

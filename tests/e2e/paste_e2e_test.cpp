@@ -63,15 +63,13 @@ class PasteTest : public testing::Test {
     session_.ShowThisProcessWindowsHere();
     // A first start makes the clip store; the clips are added while the
     // program is not running.
-    StartProgram();
-    StopProgram();
+    ASSERT_TRUE(session_.MakeStore()) << "no main window";
   }
   void TearDown() override { StopProgram(); }
 
   void StartProgram() {
     program_ = session_.StartProgram();
-    ASSERT_TRUE(DesktopSession::WaitFor([&] { return !session_.MainWindowId().isEmpty(); }))
-        << "no main window";
+    ASSERT_TRUE(session_.WaitForMainWindow()) << "no main window";
   }
   void StopProgram() { DesktopSession::EndProgram(program_.get()); }
 

@@ -25,8 +25,7 @@ class TrayPickerTest : public testing::Test {
     session_.ShowThisProcessWindowsHere();
     // A first start makes the clip store; settings and clips are written
     // while the program is not running.
-    StartProgram();
-    StopProgram();
+    ASSERT_TRUE(session_.MakeStore()) << "no main window";
   }
   void TearDown() override { StopProgram(); }
 
@@ -51,8 +50,7 @@ class TrayPickerTest : public testing::Test {
   void StartProgram(bool wait_for_window = true) {
     program_ = session_.StartProgram();
     if (!wait_for_window) return;
-    ASSERT_TRUE(DesktopSession::WaitFor([&] { return !session_.MainWindowId().isEmpty(); }))
-        << "no main window";
+    ASSERT_TRUE(session_.WaitForMainWindow()) << "no main window";
   }
   void StopProgram() { DesktopSession::EndProgram(program_.get()); }
 

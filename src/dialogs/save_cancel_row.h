@@ -1,0 +1,18 @@
+#pragma once
+
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace scrapwell {
+
+// "Save" (the default button, `btnSave`) and "Cancel" (`btnCancel`) at the
+// right end of a row, as the dialogs that edit something end.
+struct SaveCancelRow {
+  QHBoxLayout* layout = nullptr;
+  QPushButton* save = nullptr;
+  QPushButton* cancel = nullptr;
+};
+SaveCancelRow MakeSaveCancelRow(QWidget* parent);
+
+}  // namespace scrapwell
