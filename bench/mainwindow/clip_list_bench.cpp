@@ -1,7 +1,9 @@
 // The clip list on a large history: filling it for a category of 100,000
 // clips (time to a drawn list, and memory per row), sorting those rows by
 // date and by name, deleting 1,000 selected rows, and "Filter Selected
-// Clips" over all 100,000 with 20 rules (aim: under 10 s).
+// Clips" over all 100,000 with 20 rules (aim: under 10 s); deleting the
+// category of those 100,000 clips (aim: 5 s) and making the 2,000th
+// category with the tree saved (aim: 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <memory>
 
 #include "clips/clip_session.h"
+#include "mainwindow/category_pane.h"
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
@@ -197,6 +200,54 @@ void BM_Delete1000SelectedRows(benchmark::State& state) {
   state.counters["rows_left"] = w.window.clip_list().model().rowCount();
 }
 BENCHMARK(BM_Delete1000SelectedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "&Delete Category" on "Big": its 100,000 clips and their payloads go in one
+// transaction, with secure delete on (the store's setting).
+void BM_DeleteCategoryOf100kClips(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<Window>();
+    CategoryDialogs dialogs;
+    dialogs.ask_warning = [](const QString&) { return true; };
+    w->window.category_pane().set_dialogs(dialogs);
+    state.ResumeTiming();
+    w->window.category_pane().mnuDeleteClick();
+    state.PauseTiming();
+    {
+      SqlQuery left = w->window.store()->Query("SELECT COUNT(*) FROM CLIPDATA WHERE CatID=?",
+                                               {TemplateStore().big_id});
+      if (!left.Next() || left.Int64(0) != 0) state.SkipWithError("clips left");
+    }
+    w.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DeleteCategoryOf100kClips)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// "New &Category" when the tree already holds 1,999 categories: the row, the
+// node and the whole tree saved.
+void BM_CreateThe2000thCategory(benchmark::State& state) {
+  Window w;
+  ClipStore& store = *w.window.store();
+  QTreeWidgetItem* root = w.window.etCategories->topLevelItem(0);
+  const qint64 trash = w.window.session().categories.trash_cat_id.toLongLong();
+  InTransaction(store, [&] {
+    // 1,999 categories (the default and "Big" among them) and the Trash.
+    while (root->childCount() < 2000) {
+      AddCategoryItem(root, CreateCategory(store, 0, "Category"), "Category", trash);
+    }
+  });
+  CategoryDialogs dialogs;
+  dialogs.ask_name = [](const QString&) { return QString("Two thousandth"); };
+  w.window.category_pane().set_dialogs(dialogs);
+  w.window.category_pane().SaveCategoryTree();
+  w.window.state().list_quiet = true;  // the root is chosen without listing it
+  w.window.etCategories->setCurrentItem(root);
+  w.window.state().list_quiet = false;
+  for (auto _ : state) w.window.category_pane().mnuCategoryClick();
+  state.counters["categories"] = root->childCount();
+}
+BENCHMARK(BM_CreateThe2000thCategory)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // 20 rules on the window title; the last one sends every third clip
 // ("... 3 about ...", about a third of them) to another category.

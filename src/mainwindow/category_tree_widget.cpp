@@ -15,10 +15,21 @@ QTreeWidgetItem* MakeItem(const CategoryNode& node) {
   return item;
 }
 
-// Expansion is applied once the items are in the control.
+QTreeWidgetItem* FindIn(QTreeWidgetItem* item, qint64 id) {
+  if (CategoryIdOf(item) == id) return item;
+  for (int i = 0; i < item->childCount(); ++i) {
+    if (QTreeWidgetItem* found = FindIn(item->child(i), id)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void ApplyExpansion(QTreeWidgetItem* item, const CategoryNode& node) {
   item->setExpanded(node.expanded);
-  for (int i = 0; i < item->childCount(); ++i) ApplyExpansion(item->child(i), node.children[i]);
+  for (int i = 0; i < item->childCount() && i < int(node.children.size()); ++i) {
+    ApplyExpansion(item->child(i), node.children[i]);
+  }
 }
 
 CategoryNode NodeOf(const QTreeWidgetItem* item) {
@@ -32,16 +43,6 @@ CategoryNode NodeOf(const QTreeWidgetItem* item) {
   for (int i = 0; i < item->childCount(); ++i) node.children.push_back(NodeOf(item->child(i)));
   return node;
 }
-
-QTreeWidgetItem* FindIn(QTreeWidgetItem* item, qint64 id) {
-  if (CategoryIdOf(item) == id) return item;
-  for (int i = 0; i < item->childCount(); ++i) {
-    if (QTreeWidgetItem* found = FindIn(item->child(i), id)) return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void SetUpCategoryTreeWidget(QTreeWidget* tree) {
   tree->setColumnCount(3);
@@ -69,19 +70,52 @@ CategoryTree CategoryTreeFromWidget(const QTreeWidget* widget) {
   return tree;
 }
 
-QTreeWidgetItem* AddCategoryItem(QTreeWidgetItem* parent, qint64 id, const QString& caption) {
+QTreeWidgetItem* AddCategoryItem(QTreeWidgetItem* parent, qint64 id, const QString& caption,
+                                 qint64 trash_id) {
   CategoryNode node;
   node.caption = caption;
   node.id = id;
   node.id_text = QString::number(id);
   node.parent_text = QString::number(CategoryIdOf(parent));
   QTreeWidgetItem* item = MakeItem(node);
-  parent->addChild(item);
+  AppendCategoryItem(parent, item, trash_id);
   return item;
+}
+
+void AppendCategoryItem(QTreeWidgetItem* parent, QTreeWidgetItem* child, qint64 trash_id) {
+  const int count = parent->childCount();
+  const bool trash_last =
+      !parent->parent() && count > 0 && CategoryIdOf(parent->child(count - 1)) == trash_id;
+  parent->insertChild(trash_last ? count - 1 : count, child);
 }
 
 qint64 CategoryIdOf(const QTreeWidgetItem* item) {
   return item ? item->data(0, kCategoryIdRole).toLongLong() : 0;
+}
+
+std::vector<qint64> SubtreeCategoryIds(const QTreeWidgetItem* item) {
+  std::vector<qint64> ids{CategoryIdOf(item)};
+  for (int i = 0; i < item->childCount(); ++i) {
+    const std::vector<qint64> below = SubtreeCategoryIds(item->child(i));
+    ids.insert(ids.end(), below.begin(), below.end());
+  }
+  return ids;
+}
+
+bool IsInSubtree(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor) {
+  for (; item; item = item->parent()) {
+    if (item == ancestor) return true;
+  }
+  return false;
+}
+
+bool CategoryDropAllowed(const QTreeWidgetItem* dragged, const QTreeWidgetItem* target,
+                         qint64 trash_id) {
+  if (!dragged || !target || !dragged->parent()) return false;
+  if (trash_id != 0 && (CategoryIdOf(dragged) == trash_id || CategoryIdOf(target) == trash_id)) {
+    return false;
+  }
+  return target != dragged->parent() && !IsInSubtree(target, dragged);
 }
 
 QTreeWidgetItem* FindCategoryItem(const QTreeWidget* widget, qint64 id) {

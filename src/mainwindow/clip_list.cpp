@@ -112,14 +112,6 @@ void ClipList::ConnectCommands() {
     const int row = SelectedRow();
     if (row >= 0) LaunchURL(model_->Row(row).url);
   });
-  connect(&s_.category_tree, &QTreeWidget::currentItemChanged, this, Guarded([this] {
-    if (s_.state.list_quiet) return;
-    WriteBackShownClip();
-    s_.state.last_shown_row = -1;
-    FillClipList();
-    // No row of the new category is selected yet: the viewer shows none.
-    ShowSelectedClip();
-  }));
 }
 
 qint64 ClipList::CurrentCategoryId() const { return CategoryIdOf(s_.category_tree.currentItem()); }
@@ -421,10 +413,19 @@ bool ClipList::AcceptsDropOn(const QTreeWidgetItem* item) const {
 }
 
 void ClipList::DropOnCategory(qint64 category_id) {
+  MoveRowsToCategory(SelectedRows(), category_id);
+}
+
+bool ClipList::MoveSelectedClipTo(qint64 category_id) {
+  const int row = SelectedRow();
+  if (row < 0) return false;
+  MoveRowsToCategory({row}, category_id);
+  return true;
+}
+
+void ClipList::MoveRowsToCategory(const std::vector<int>& rows, qint64 category_id) {
   ClipStore* store = s_.session.store.get();
-  if (!store || category_id == CurrentCategoryId()) return;
-  const std::vector<int> rows = SelectedRows();
-  if (rows.empty()) return;
+  if (!store || category_id == CurrentCategoryId() || rows.empty()) return;
   WriteBackShownClip();
   std::exception_ptr failure;
   deleting_ = true;

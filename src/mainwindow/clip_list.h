@@ -97,6 +97,10 @@ class ClipList : public QObject {
   // Moves the selected clips into `category_id`; nothing when it is the
   // shown category.
   void DropOnCategory(qint64 category_id);
+  // Moves the clip of the selected row (the current one of several) to the
+  // category and takes its row out of the list. False when no row is
+  // selected; nothing moves to the category listed now.
+  bool MoveSelectedClipTo(qint64 category_id);
   // Moves each clip selected now to the category `target` gives for it
   // (nullopt or the shown category: it stays). The clips are taken, by id,
   // when the command starts, so a capture meanwhile changes nothing of
@@ -118,6 +122,8 @@ class ClipList : public QObject {
   bool sort_descending() const { return descending_; }
   // Id of the category whose clips are listed (0 for the display root).
   qint64 CurrentCategoryId() const;
+  // The category whose clips the list holds (filled for it last).
+  qint64 listed_category_id() const { return listed_category_id_; }
 
  signals:
   // The user asked to put the clip on the clipboard (the double-click
@@ -152,6 +158,7 @@ class ClipList : public QObject {
   void WriteBackShownClip();
   // After clips of `rows` (ascending) moved to another category: their rows
   // go, the viewer and status follow, and `failure`, if any, is raised.
+  void MoveRowsToCategory(const std::vector<int>& rows, qint64 category_id);
   void RemoveMovedRows(const std::vector<int>& rows, const std::exception_ptr& failure);
 
   ClipListServices s_;

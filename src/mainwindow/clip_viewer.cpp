@@ -217,6 +217,12 @@ void ClipViewer::ShowClipOnTab(qint64 clip_id) {
 // The shown clip went away (deleted, moved, or no row selected): the editor
 // is emptied and stands for no clip, so nothing typed there is mistaken for
 // the clip's text.
+void ClipViewer::ShowNoClipForNewCategory() {
+  SelectTab(kClipTab);
+  ShowNoClip();
+  s_.commands.SetEnabled({Command::ReformatClip1, Command::mnuLaunchURL, Command::tbLaunch}, false);
+}
+
 void ClipViewer::ShowNoClip() {
   EndPartialView();
   s_.commands[Command::mnuProp].setEnabled(false);

@@ -66,6 +66,9 @@ class ClipViewer : public QObject {
   // "Clip" tab comes to the front unless `keep_tab`: then the tab the user
   // was reading stays.
   void ShowClip(qint64 clip_id, bool keep_tab = false);
+  // Another category is chosen: no clip, the "Clip" tab in front, and the
+  // commands that need a clip ("Reformat Clip", "Launch URL") off.
+  void ShowNoClipForNewCategory();
   // The clip `clip_id` was just captured and stored from the text buffer as
   // it stands: showing it next takes its document from there instead of
   // reading back and parsing what was just written. 0 ends that.

@@ -43,7 +43,7 @@
   X(mnuHKs, "&HotKey Items Only", "", "|Show only clips with hotkeys", kEnabled, kUnchecked, nullptr, kWindow) \
   X(ToggleClipComments1, "&Toggle Clip/Comments", "Ctrl+T", "|Toggle clip/comments panes", kEnabled, kPlain, nullptr, kWindow) \
   X(FullPaneView1, "&Full Pane View", "F11", "|Zoom to full view", kEnabled, kUnchecked, "view-fullscreen", kWindow) \
-  X(SetasDefault1, "&Set as Default", "", "|Set current category to default", kEnabled, kPlain, nullptr, kWindow) \
+  X(SetasDefault1, "&Set as Default", "", "|Set current category to default", kEnabled, kUnchecked, nullptr, kWindow) \
   X(Properties1, "Category &Properties", "", "|Category Properties", kEnabled, kPlain, nullptr, kWindow) \
   X(mnuCategory, "New &Category", "Ctrl+Ins", "|Create a new category", kEnabled, kPlain, "folder-new", kWindow) \
   X(RenameCategory1, "&Rename Category", "", "|Rename selected category", kEnabled, kPlain, nullptr, kWindow) \
@@ -78,11 +78,11 @@
   X(popCapOn, "Capture On", "", "", kEnabled, kChecked, nullptr, kWindow) \
   X(popFlashPaste, "FlashPaste On", "", "", kEnabled, kUnchecked, nullptr, kWindow) \
   X(Options1, "Options ...", "", "", kEnabled, kPlain, "preferences-system", kWindow) \
-  X(mnuDefCat, "Set Default Category", "", "", kDisabled, kPlain, nullptr, kWindow) \
+  X(mnuDefCat, "Set Default Category", "", "", kEnabled, kPlain, nullptr, kWindow) \
   X(CaptureScreen1, "Capture Screen", "", "", kEnabled, kPlain, "camera-photo", kWindow) \
   X(CaptureScreenArea1, "Capture Screen Area", "", "", kEnabled, kPlain, nullptr, kWindow) \
   X(ExitScrapwell1, "Exit Scrapwell", "", "", kEnabled, kPlain, "application-exit", kWindow) \
-  X(MoveClip1, "Move Last Clip ...", "", "", kDisabled, kPlain, nullptr, kWindow) \
+  X(MoveClip1, "Move Last Clip ...", "", "", kEnabled, kPlain, nullptr, kWindow) \
   X(RecentClips1, "Copy Clip ...", "", "", kEnabled, kPlain, "edit-copy", kWindow) \
   X(tbNew, "New Entry", "", "New Entry|Creates a new manual entry", kEnabled, kPlain, "document-new", kWindow) \
   X(tbSaveAs, "Save As", "", "Save As|Save selected clip to file", kEnabled, kPlain, "document-save-as", kWindow) \

@@ -6,7 +6,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QInputDialog>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
 #include <QMenu>
 #include <QMessageBox>
 #include <QShortcut>
@@ -25,7 +28,11 @@
 #include "clips/busy_cursor.h"
 #include "clips/clip_commands.h"
 #include "clips/clip_session.h"
+#include "dialogs/tfrm_cat_props.h"
+#include "dialogs/tfrm_category_name.h"
 #include "dialogs/tfrm_comments.h"
+#include "dialogs/tfrm_move_clip.h"
+#include "mainwindow/busy_window.h"
 #include "mainwindow/capture_commands.h"
 #include "mainwindow/category_pane.h"
 #include "mainwindow/clip_editor.h"
@@ -46,6 +53,7 @@
 #include "mainwindow/tool_switches.h"
 #include "mainwindow/tray.h"
 #include "mainwindow/window_layout.h"
+#include "paste/popup_placement.h"
 #include "platform/shell.h"
 #include "store/clip_records.h"
 #include "store/purge.h"
@@ -55,18 +63,6 @@ namespace {
 
 constexpr char kDefaultStatusText[] = "Press F1 for Help";
 constexpr int kSplitterHandle = 3;
-
-// The hourglass and no drawing while the window reloads; both restored even
-// when a step throws.
-class BusyWindow {
- public:
-  explicit BusyWindow(QWidget* window) : window_(window) { window_->setUpdatesEnabled(false); }
-  ~BusyWindow() { window_->setUpdatesEnabled(true); }
-
- private:
-  BusyCursor cursor_;
-  QWidget* window_;
-};
 
 }  // namespace
 
@@ -166,8 +162,42 @@ void TfrmMain::BuildPanes() {
 // Each part gets the slice of services it works with, never the window.
 void TfrmMain::BuildParts() {
   const auto show_message = [this](const QString& text) { show_message_(text); };
-  category_pane_ =
-      new CategoryPane({session_, *commands_, *etCategories, *CatPop, show_message}, this);
+  CategoryPaneServices pane{session_,    state_, *commands_,  *etCategories,
+                            *CatPop,     *menuBar()->findChild<QMenu*>("Categories1"),
+                            *this,       show_message};
+  pane.dialogs = CategoryDialogs{
+      [this](const QString& name) { return TfrmCategoryName::Ask(this, name); },
+      [this](const QString& purge_option) { return TfrmCatProps::Ask(this, purge_option); },
+      [this](const QString& question) {
+        return QMessageBox::warning(this, "Scrapwell", question,
+                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+      },
+      [this](const QString& caption, QPoint at, const QRect& work_area,
+             const std::function<void(QTreeWidget&)>& fill,
+             const std::function<void(const QTreeWidgetItem&)>& chosen) {
+        TfrmMoveClip picker(this, caption, fill, chosen);
+        picker.move(TrayDialogPosition(at, picker.frameGeometry().size(), work_area));
+        picker.exec();
+      }};
+  pane.write_back = [this] { viewer_->WriteBack(); };
+  pane.reset_viewer = [this] { viewer_->ShowNoClipForNewCategory(); };
+  pane.fill_clip_list = [this] { clip_list_->FillClipList(); };
+  pane.clear_clip_list = [this] { clip_list_->Clear(); };
+  pane.listed_category_id = [this] { return clip_list_->listed_category_id(); };
+  pane.move_selected_clip_to = [this](qint64 category_id) {
+    return clip_list_->MoveSelectedClipTo(category_id);
+  };
+  pane.status_text = [this](int panel) { return StatusPanelText(panel); };
+  pane.set_status_text = [this](int panel, const QString& text) {
+    SetStatusPanelText(panel, text);
+  };
+  pane.pointer_position = [] { return QCursor::pos(); };
+  pane.work_area = [](QPoint at) {
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+  };
+  category_pane_ = new CategoryPane(std::move(pane), this);
   ClipListServices list{session_,    state_,        capture_state_, *commands_,
                         *lstDetails, *etCategories, *DetPop};
   list.open_address = [this](const QUrl& url) {
@@ -189,8 +219,7 @@ void TfrmMain::BuildParts() {
       {session_, state_, *commands_, *clip_list_, *this,
        [this](QTreeWidget& copy) { category_pane_->CopyTreeInto(copy); },
        [this](QTreeWidget& copy, QTreeWidgetItem* parent) -> QTreeWidgetItem* {
-         const QString name =
-             QInputDialog::getText(copy.window(), "New Category", "Category name:").trimmed();
+         const QString name = TfrmCategoryName::Ask(copy.window(), QString());
          return name.isEmpty() ? nullptr : category_pane_->AddCategoryInCopy(copy, parent, name);
        },
        show_message, [this](const QString& text) { SetStatusPanelText(0, text); }},
@@ -219,6 +248,8 @@ void TfrmMain::ConnectParts() {
     clip_list_->FillClipList();
     clip_list_->ShowFirstClip();
   });
+  connect(category_pane_, &CategoryPane::ClipsDeleted, this,
+          Guarded([this] { paste_commands_->RegisterClipHotkeys(); }));
   connect(clip_list_, &ClipList::ShowClipRequested, viewer_, &ClipViewer::ShowClip);
   connect(clip_list_, &ClipList::StatusText, this, &TfrmMain::SetStatusPanelText);
   connect(tool_switches_, &ToolSwitches::StatusText, this, &TfrmMain::SetStatusPanelText);

@@ -55,4 +55,25 @@ void DeleteCategoryClips(ClipStore& store, qint64 category_id) {
   });
 }
 
+qint64 CountClipsIn(const ClipStore& store, const std::vector<qint64>& category_ids) {
+  qint64 count = 0;
+  for (qint64 id : category_ids) {
+    SqlQuery query = store.Query("SELECT COUNT(*) FROM CLIPDATA WHERE CatID=?", {id});
+    if (query.Next()) count += query.Int64(0);
+  }
+  return count;
+}
+
+void DeleteCategoriesWithClips(ClipStore& store, const std::vector<qint64>& category_ids) {
+  InTransaction(store, [&] {
+    for (qint64 id : category_ids) {
+      store.ExecSQL(
+          "DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CATID=?);"
+          "DELETE FROM CLIPDATA WHERE CatID=?;"
+          "DELETE FROM CATEGORIES WHERE ROWID=?;",
+          {id, id, id});
+    }
+  });
+}
+
 }  // namespace scrapwell

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace scrapwell {
 
@@ -26,5 +27,10 @@ void WritePurgeOption(ClipStore& store, qint64 category_id, QChar kind_letter,
                       const QString& number);
 // Deletes every clip of the category for good: payloads first, then records.
 void DeleteCategoryClips(ClipStore& store, qint64 category_id);
+// How many clips the categories hold together.
+qint64 CountClipsIn(const ClipStore& store, const std::vector<qint64>& category_ids);
+// Deletes the categories with every clip they hold, payloads first, in one
+// transaction: all of it or, when a statement fails, none of it.
+void DeleteCategoriesWithClips(ClipStore& store, const std::vector<qint64>& category_ids);
 
 }  // namespace scrapwell

@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTreeWidget>
 
+#include "mainwindow/category_pane.h"
 #include "mainwindow/category_tree_widget.h"
 #include "richtext/edit_cache.h"
 #include "startup_fixture.h"
@@ -104,7 +105,9 @@ TEST_F(CategoryStartupTest, RootAndTrashCannotBecomeTheDefault) {
     window.set_message_box([&](const QString& text) { shown.append(text); });
     for (qint64 id : {0, 1}) {
       window.etCategories->setCurrentItem(FindCategoryItem(window.etCategories, id));
-      ActionNamed(window, "SetasDefault1")->trigger();
+      // The menu item is off for these nodes; the command itself refuses too.
+      EXPECT_FALSE(ActionNamed(window, "SetasDefault1")->isEnabled());
+      window.category_pane().SetasDefault1Click();
     }
     EXPECT_EQ(shown, QStringList(2, "Root or trash category cannot be default category."));
     EXPECT_EQ(window.store()->GetSetting("DefCat40"), "2");

@@ -125,6 +125,45 @@ TEST_F(ProgramTest, SigtermSavesTheLayoutAndTheStartCount) {
   EXPECT_EQ(session_.Setting("&H001E"), "2");
 }
 
+// Categories made and renamed from the keyboard in the tree are in the store
+// and in the tree the next start shows.
+TEST_F(ProgramTest, NewCategoryAndRenameFromTheKeyboardLastAcrossARestart) {
+  QString window_id;
+  auto program = StartAndWaitForWindow(&window_id);
+  const auto xdotool = [&](const QStringList& arguments) { session_.Run("xdotool", arguments); };
+  const auto wait_for_dialog = [&] {
+    return DesktopSession::WaitFor([&] {
+      return !session_.Run("xdotool", {"search", "--name", "^Category Edit$"}).trimmed().isEmpty();
+    });
+  };
+  xdotool({"windowactivate", "--sync", window_id});
+  // The tree runs down the window's left side; a click below its nodes
+  // gives it the focus and keeps the default category selected.
+  xdotool({"mousemove", "--window", window_id, "12", "300", "click", "1"});
+  xdotool({"key", "ctrl+Insert"});
+  ASSERT_TRUE(wait_for_dialog()) << "no name dialog after Ctrl+Ins";
+  xdotool({"type", "--delay", "30", "Work"});
+  xdotool({"key", "Return"});
+  ASSERT_TRUE(DesktopSession::WaitFor(
+      [&] { return session_.Sql("SELECT COUNT(*) FROM CATEGORIES WHERE CatName='Work';") == "1"; }));
+  // The new category is the first child of the (opened) default category.
+  xdotool({"key", "Down", "F2"});
+  ASSERT_TRUE(wait_for_dialog()) << "no name dialog after F2";
+  xdotool({"key", "End", "2", "Return"});
+  EXPECT_TRUE(DesktopSession::WaitFor([&] {
+    return session_.Sql("SELECT CatName, PurgeOpts FROM CATEGORIES WHERE CatName LIKE 'Work%';") ==
+           "Work2|N00000";
+  }));
+  Terminate(*program);
+
+  // The tree kept in the store names it (UTF-16 in the snapshot).
+  const QString work2 = "0057006F0072006B0032";
+  EXPECT_TRUE(session_.Sql("SELECT hex(DATA) FROM CATS;").contains(work2));
+  program = StartAndWaitForWindow();
+  Terminate(*program);
+  EXPECT_TRUE(session_.Sql("SELECT hex(DATA) FROM CATS;").contains(work2));
+}
+
 // A damaged store asks at start whether to set it aside; a termination
 // request while that question is open still ends the program at once, and
 // the file is left as it was.

@@ -105,8 +105,8 @@ const QList<Row>& ExpectedMainMenu() {
            "Toggle clip/comments panes"),
       Item("&View", "FullPaneView1", "&Full Pane View", "F11", "Zoom to full view", E, true),
 
-      Item("&Categories", "SetasDefault1", "&Set as Default", "",
-           "Set current category to default"),
+      Check("&Categories", "SetasDefault1", "&Set as Default", "Set current category to default",
+            false),
       Item("&Categories", "Properties1", "Category &Properties", "", "Category Properties"),
       Sep("&Categories"),
       Item("&Categories", "mnuCategory", "New &Category", "Ctrl+Ins", "Create a new category"),
