@@ -12,8 +12,8 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "clips/clip_session.h"
 #include "clips/busy_cursor.h"
+#include "clips/clip_session.h"
 #include "mainwindow/busy_window.h"
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/commands.h"
@@ -51,12 +51,11 @@ CategoryPane::CategoryPane(CategoryPaneServices services, QObject* parent)
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCategoryCommands(); });
   }
   // "Auto Expand Selection" in the options: a category opens as it is chosen.
-  connect(&s_.tree, &QTreeWidget::currentItemChanged, this,
-          Guarded([this](QTreeWidgetItem* item) {
-            if (item && s_.session.settings.AutoExpandOn()) item->setExpanded(true);
-            UpdateCategoryCommands();
-            etCategoriesItemSelectedChange();
-          }));
+  connect(&s_.tree, &QTreeWidget::currentItemChanged, this, Guarded([this](QTreeWidgetItem* item) {
+    if (item && s_.session.settings.AutoExpandOn()) item->setExpanded(true);
+    UpdateCategoryCommands();
+    etCategoriesItemSelectedChange();
+  }));
 
   using C = Command;
   const CommandSet& commands = s_.commands;
@@ -147,13 +146,9 @@ void CategoryPane::StoreWelcomeClip() {
   InsertClip(*session.store, welcome, document);
 }
 
-qint64 CategoryPane::TrashId() const {
-  return s_.session.categories.trash_cat_id.toLongLong();
-}
+qint64 CategoryPane::TrashId() const { return s_.session.categories.trash_cat_id.toLongLong(); }
 
-qint64 CategoryPane::DefaultId() const {
-  return s_.session.categories.default_cat_id.toLongLong();
-}
+qint64 CategoryPane::DefaultId() const { return s_.session.categories.default_cat_id.toLongLong(); }
 
 int CategoryPane::IconFor(qint64 category_id) const {
   if (category_id == 0) return kDisplayRootIcon;
@@ -194,7 +189,8 @@ void CategoryPane::UpdateCategoryCommands() {
   bool properties = category;
   if (node && id == TrashId()) {
     set_default = rename = remove = false;
-  } else if (s_.tree.topLevelItemCount() > 0 && SubtreeCategoryIds(s_.tree.topLevelItem(0)).size() <= 2) {
+  } else if (s_.tree.topLevelItemCount() > 0 &&
+             SubtreeCategoryIds(s_.tree.topLevelItem(0)).size() <= 2) {
     // Only the display root and one category: the last category stays.
     remove = false;
   }
@@ -420,7 +416,7 @@ bool CategoryPane::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QTreeWidgetItem* item = s_.tree.itemAt(mouse->position().toPoint());
       pressed_id_ = mouse->button() == Qt::LeftButton && item ? std::optional(CategoryIdOf(item))
-                                                                : std::nullopt;
+                                                              : std::nullopt;
       press_position_ = mouse->position().toPoint();
       break;
     }

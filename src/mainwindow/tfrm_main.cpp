@@ -3,15 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QCursor>
 #include <QGuiApplication>
-#include <QMenuBar>
-#include <QScreen>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -162,9 +162,10 @@ void TfrmMain::BuildPanes() {
 // Each part gets the slice of services it works with, never the window.
 void TfrmMain::BuildParts() {
   const auto show_message = [this](const QString& text) { show_message_(text); };
-  CategoryPaneServices pane{session_,    state_, *commands_,  *etCategories,
-                            *CatPop,     *menuBar()->findChild<QMenu*>("Categories1"),
-                            *this,       show_message};
+  CategoryPaneServices pane{session_,   state_,
+                            *commands_, *etCategories,
+                            *CatPop,    *menuBar()->findChild<QMenu*>("Categories1"),
+                            *this,      show_message};
   pane.dialogs = CategoryDialogs{
       [this](const QString& name) { return TfrmCategoryName::Ask(this, name); },
       [this](const QString& purge_option) { return TfrmCatProps::Ask(this, purge_option); },

@@ -144,8 +144,9 @@ TEST_F(ProgramTest, NewCategoryAndRenameFromTheKeyboardLastAcrossARestart) {
   ASSERT_TRUE(wait_for_dialog()) << "no name dialog after Ctrl+Ins";
   xdotool({"type", "--delay", "30", "Work"});
   xdotool({"key", "Return"});
-  ASSERT_TRUE(DesktopSession::WaitFor(
-      [&] { return session_.Sql("SELECT COUNT(*) FROM CATEGORIES WHERE CatName='Work';") == "1"; }));
+  ASSERT_TRUE(DesktopSession::WaitFor([&] {
+    return session_.Sql("SELECT COUNT(*) FROM CATEGORIES WHERE CatName='Work';") == "1";
+  }));
   // The new category is the first child of the (opened) default category.
   xdotool({"key", "Down", "F2"});
   ASSERT_TRUE(wait_for_dialog()) << "no name dialog after F2";

@@ -1,11 +1,12 @@
 // The category pane's commands on a started main window and a real store:
 // new, rename, delete, moving categories, the purge properties, the enabled
 // commands and the tray's category picker.
+#include "mainwindow/category_pane.h"
+
 #include <QTreeWidget>
 #include <deque>
 
 #include "clip_list_fixture.h"
-#include "mainwindow/category_pane.h"
 #include "mainwindow/commands.h"
 #include "store/category_model.h"
 
@@ -93,8 +94,8 @@ TEST_F(CategoryPaneTest, NewCategoryGoesUnderTheSelectedNodeAndIsStored) {
   EXPECT_EQ(node->text(1), QString::number(sub));
   EXPECT_EQ(node->text(2), QString::number(default_id_));
   {
-    SqlQuery row = store().Query(
-        "SELECT ParentID, CatName, PurgeOpts FROM CATEGORIES WHERE ROWID=?", {sub});
+    SqlQuery row =
+        store().Query("SELECT ParentID, CatName, PurgeOpts FROM CATEGORIES WHERE ROWID=?", {sub});
     ASSERT_TRUE(row.Next());
     EXPECT_EQ(row.Int64(0), default_id_);
     EXPECT_EQ(row.Text(1), "Sub");
