@@ -5,10 +5,12 @@
 
 namespace scrapwell {
 
-SaveCancelRow MakeSaveCancelRow(QWidget* parent) {
+namespace {
+
+SaveCancelRow MakeRow(QWidget* parent, const char* accept_caption, const char* accept_name) {
   SaveCancelRow row;
-  row.save = new QPushButton("Save", parent);
-  row.save->setObjectName("btnSave");
+  row.save = new QPushButton(accept_caption, parent);
+  row.save->setObjectName(accept_name);
   row.save->setDefault(true);
   row.cancel = new QPushButton("Cancel", parent);
   row.cancel->setObjectName("btnCancel");
@@ -18,5 +20,11 @@ SaveCancelRow MakeSaveCancelRow(QWidget* parent) {
   row.layout->addWidget(row.cancel);
   return row;
 }
+
+}  // namespace
+
+SaveCancelRow MakeSaveCancelRow(QWidget* parent) { return MakeRow(parent, "Save", "btnSave"); }
+
+SaveCancelRow MakeOkCancelRow(QWidget* parent) { return MakeRow(parent, "OK", "btnOK"); }
 
 }  // namespace scrapwell

@@ -14,5 +14,8 @@ struct SaveCancelRow {
   QPushButton* cancel = nullptr;
 };
 SaveCancelRow MakeSaveCancelRow(QWidget* parent);
+// The same row with "OK" (`btnOK`) in place of "Save", for the dialogs that
+// choose rather than edit; `save` is then the OK button.
+SaveCancelRow MakeOkCancelRow(QWidget* parent);
 
 }  // namespace scrapwell

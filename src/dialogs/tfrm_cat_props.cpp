@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/dialog_placement.h"
+#include "dialogs/save_cancel_row.h"
 #include "store/purge_option.h"
 
 namespace scrapwell {
@@ -80,19 +81,13 @@ void TfrmCatProps::BuildWidgets() {
   grid->addWidget(edClips, 2, 1);
   grid->addWidget(new QLabel("clips."), 2, 2);
 
-  btnOK = new QPushButton("OK");
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton("Cancel");
-  btnCancel->setObjectName("btnCancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  const SaveCancelRow row = MakeOkCancelRow(this);
+  btnOK = row.save;
+  btnCancel = row.cancel;
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(rules);
-  layout->addLayout(buttons);
+  layout->addLayout(row.layout);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(cbNever, &QCheckBox::toggled, this, [this](bool on) {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/dialog_placement.h"
+#include "dialogs/save_cancel_row.h"
 
 namespace scrapwell {
 
@@ -23,20 +24,13 @@ TfrmCategoryName::TfrmCategoryName(QWidget* owner, const QString& name,
   edName->setObjectName("edName");
   auto* label = new QLabel("Category Name:");
   label->setBuddy(edName);
-  btnOK = new QPushButton("OK");
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton("Cancel");
-  btnCancel->setObjectName("btnCancel");
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  const SaveCancelRow row = MakeOkCancelRow(this);
+  btnOK = row.save;
+  btnCancel = row.cancel;
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
   layout->addWidget(edName);
-  layout->addLayout(buttons);
+  layout->addLayout(row.layout);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(btnOK, &QPushButton::clicked, this, [this] { OkClick(); });

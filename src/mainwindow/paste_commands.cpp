@@ -92,6 +92,18 @@ void PasteCommands::Stop() {
   registry_.reset();  // frees every hotkey it holds
 }
 
+void PasteCommands::SuspendGlobalHotkeys() {
+  if (!started()) return;
+  registry_->UnregisterPastePicker();
+  registry_->UnregisterGlobalHotkeys();
+}
+
+void PasteCommands::RegisterGlobalHotkeys() {
+  if (!started() || !s_.session.store) return;
+  registry_->RegisterPastePicker(*s_.session.store);
+  registry_->RegisterNextPreviousAndOpen(*s_.session.store);
+}
+
 void PasteCommands::RegisterClipHotkeys() {
   if (!started() || !s_.session.store) return;
   const QStringList refused = registry_->RegisterClipHotkeys(*s_.session.store);

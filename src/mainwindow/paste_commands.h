@@ -76,6 +76,11 @@ class PasteCommands : public QObject {
   // Rebuilds the clips' hotkeys from the store (after their properties
   // changed); refused ones are named in the status bar.
   void RegisterClipHotkeys();
+  // Frees the hotkeys of the settings (picker, next, previous, open window)
+  // while the Options dialog may reassign them, and registers them again
+  // from the stored settings.
+  void SuspendGlobalHotkeys();
+  void RegisterGlobalHotkeys();
 
   // Puts the clip on the clipboard (and with FlashPaste on, pastes it).
   void CopyClip(qint64 clip_id);

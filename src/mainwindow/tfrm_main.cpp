@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +34,8 @@
 #include "dialogs/tfrm_category_name.h"
 #include "dialogs/tfrm_comments.h"
 #include "dialogs/tfrm_move_clip.h"
+#include "dialogs/tfrm_settings.h"
+#include "mainwindow/backup_commands.h"
 #include "mainwindow/busy_window.h"
 #include "mainwindow/capture_commands.h"
 #include "mainwindow/category_pane.h"
@@ -44,6 +48,7 @@
 #include "mainwindow/commands.h"
 #include "mainwindow/focus_paste.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/options_commands.h"
 #include "mainwindow/paste_commands.h"
 #include "mainwindow/rules_commands.h"
 #include "mainwindow/status_panels.h"
@@ -55,6 +60,7 @@
 #include "mainwindow/window_layout.h"
 #include "paste/popup_placement.h"
 #include "platform/shell.h"
+#include "platform/sound.h"
 #include "store/clip_records.h"
 #include "store/purge.h"
 
@@ -103,6 +109,8 @@ TfrmMain::TfrmMain(ClipSession& session, QWidget* parent) : QMainWindow(parent),
 // The parts go before the widgets they work on (live spelling, for one,
 // still reads the editor's document as it goes).
 TfrmMain::~TfrmMain() {
+  delete options_commands_;
+  delete backup_commands_;
   delete tray_;
   delete tool_switches_;
   delete capture_commands_;
@@ -242,6 +250,37 @@ void TfrmMain::BuildParts() {
       {session_, state_, *commands_, *this, *pop1,
        [this](qint64 clip_id) { paste_commands_->CopyClip(clip_id); }, [this] { BringToFront(); }},
       this);
+  backup_commands_ = new BackupCommands({session_, *commands_, show_message, &ReportError,
+                                         [] { return QDateTime::currentDateTime(); }},
+                                        this);
+  OptionsCommandsServices options{session_, *commands_};
+  options.registry = [this] { return registry_; };
+  options.protection = [this] { return protection_; };
+  options.executable_path = QCoreApplication::applicationFilePath();
+  // A database beside the program (a portable install) stays there.
+  options.data_folder_fixed = [this] {
+    return shell_ && QFileInfo(session_.data_folder) == QFileInfo(shell_->ProgramFolder());
+  };
+  options.browser_available = [this] { return state_.browser_available; };
+  options.suspend_global_hotkeys = [this] { paste_commands_->SuspendGlobalHotkeys(); };
+  options.register_global_hotkeys = [this] { paste_commands_->RegisterGlobalHotkeys(); };
+  options.reload_settings = [this] { LoadSettings(); };
+  options.show_message = show_message;
+  options.ask = [this](const OptionsChoices& current) {
+    SettingsDialogServices dialog;
+    dialog.show_message = [this](const QString& text) { show_message_(text); };
+    dialog.delete_web_history = [this] {
+      QFile::remove(QDir(session_.data_folder).filePath("_history"));
+    };
+    dialog.delete_email_history = [this] {
+      QFile::remove(QDir(session_.data_folder).filePath("_emails"));
+    };
+    if (capture_platform_ && capture_platform_->sound) {
+      dialog.play_sound = [this](const QString& path) { capture_platform_->sound->PlayFile(path); };
+    }
+    return TfrmSettings::Ask(this, current, std::move(dialog));
+  };
+  options_commands_ = new OptionsCommands(std::move(options), this);
 }
 
 void TfrmMain::ConnectParts() {
@@ -451,7 +490,7 @@ void TfrmMain::FormCloseQuery() {
       StoreSmtpPassword(*session_.store, protection_, settings.smtppass)) {
     settings.smtppass_needs_protection = false;
   }
-  // (backup at exit: with backups)
+  backup_commands_->BackupAtExit();
 }
 
 void TfrmMain::FormClose() {

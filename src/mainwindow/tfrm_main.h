@@ -20,6 +20,8 @@ class QTreeWidget;
 
 namespace scrapwell {
 
+class BackupCommands;
+class OptionsCommands;
 class CaptureCommands;
 class ClipListView;
 class CategoryPane;
@@ -49,7 +51,8 @@ struct Settings;
 struct StartupServices {
   // Chooses the data folder (and may record it in the registry).
   std::function<QString()> resolve_data_folder;
-  const Registry* registry = nullptr;
+  // Read at start; written by the Options (autostart, splash, data folder).
+  Registry* registry = nullptr;
   // Clipboard, windows, browser address and sound for clip capture; may be
   // null (nothing is captured).
   const CapturePlatform* capture_platform = nullptr;
@@ -135,6 +138,7 @@ class TfrmMain : public QMainWindow {
   ToolSwitches& tool_switches() { return *tool_switches_; }
   Tray& tray() { return *tray_; }
   PasteCommands& paste_commands() { return *paste_commands_; }
+  OptionsCommands& options_commands() { return *options_commands_; }
   MainState& state() { return state_; }
   CaptureState& capture_state() { return capture_state_; }
   ClipSession& session() { return session_; }
@@ -195,7 +199,7 @@ class TfrmMain : public QMainWindow {
   CommandSet* commands_ = nullptr;
   std::function<void(const QString&)> show_message_;
   std::function<bool(const QString&)> ask_yes_no_;
-  const Registry* registry_ = nullptr;
+  Registry* registry_ = nullptr;
   DataProtection* protection_ = nullptr;
   const Shell* shell_ = nullptr;
   std::function<void(int)> splash_progress_;
@@ -210,6 +214,8 @@ class TfrmMain : public QMainWindow {
   PasteCommands* paste_commands_ = nullptr;
   ToolSwitches* tool_switches_ = nullptr;
   RulesCommands* rules_commands_ = nullptr;
+  BackupCommands* backup_commands_ = nullptr;
+  OptionsCommands* options_commands_ = nullptr;
   Tray* tray_ = nullptr;
   StoreStart* store_start_ = nullptr;
   const CapturePlatform* capture_platform_ = nullptr;

@@ -1,0 +1,138 @@
+// "&Options ..." on a started window and a real store: what OK stores and
+// re-applies, that Cancel stores nothing, and moving the data folder.
+#include "mainwindow/options_commands.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "clip_list_fixture.h"
+#include "mainwindow/commands.h"
+#include "store/registry_keys.h"
+#include "store/store_file.h"
+
+namespace scrapwell {
+namespace {
+
+class OptionsCommandsTest : public ClipListTest {
+ protected:
+  void SetUp() override {
+    ClipListTest::SetUp();
+    // Installed, not portable: the program lives elsewhere than its data.
+    shell_->set_program_folder(program_folder_.path());
+  }
+
+  // Every SETTINGS row and the two purge options, as one text.
+  QString SettingsDump() {
+    QString dump;
+    SqlQuery query = store().Query("SELECT NAME, VALUE FROM SETTINGS ORDER BY ROWID;");
+    while (query.Next()) dump += query.Text(0) + "=" + query.Text(1) + "\n";
+    dump += ReadPurgeOption(store(), default_id_) + ReadPurgeOption(store(), trash_id_);
+    return dump;
+  }
+  void Answer(std::function<std::optional<OptionsChoices>(OptionsChoices)> answer) {
+    window_.options_commands().set_dialog([this, answer](const OptionsChoices& current) {
+      shown_.push_back(current);
+      return answer(current);
+    });
+  }
+  void OpenOptions() { window_.commands()[Command::Options2].trigger(); }
+
+  QTemporaryDir program_folder_;
+  std::vector<OptionsChoices> shown_;
+};
+
+TEST_F(OptionsCommandsTest, CancelStoresNothingAndOkStoresAndAppliesTheChoices) {
+  const QString before = SettingsDump();
+  Answer([](OptionsChoices current) {
+    current.NumClips = "40";
+    current.CatFont = "Courier";
+    return std::nullopt;
+  });
+  OpenOptions();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].data_folder, window_.session().data_folder);
+  EXPECT_EQ(shown_[0].trash_purge, "N00000");
+  EXPECT_EQ(SettingsDump(), before);
+
+  Answer([](OptionsChoices current) {
+    current.NumClips = "40";
+    current.SizeCatFont = "13";
+    current.trash_purge = "D00014";
+    return current;
+  });
+  OpenOptions();
+  EXPECT_EQ(store().GetSetting("NumClips"), "40");
+  EXPECT_EQ(ReadPurgeOption(store(), trash_id_), "D00014");
+  // Applied at once: the running settings and the tree's font.
+  EXPECT_EQ(window_.session().settings.NumClips, 40);
+  EXPECT_EQ(window_.etCategories->font().pointSize(), 13);
+}
+
+TEST_F(OptionsCommandsTest, TheTrayItemDoesNothingWhileTheDialogIsOpen) {
+  Answer([this](OptionsChoices) {
+    window_.commands()[Command::Options1].trigger();
+    return std::nullopt;
+  });
+  OpenOptions();
+  EXPECT_EQ(shown_.size(), 1u);
+  EXPECT_FALSE(window_.options_commands().dialog_open());
+}
+
+TEST_F(OptionsCommandsTest, APortableInstallKeepsItsDataFolder) {
+  shell_->set_program_folder(window_.session().data_folder);
+  QTemporaryDir target;
+  const QString old_file = store().file_path();
+  Answer([&](OptionsChoices current) {
+    EXPECT_TRUE(current.data_folder_fixed);
+    current.data_folder = target.path();
+    return current;
+  });
+  OpenOptions();
+  EXPECT_EQ(store().file_path(), old_file);
+}
+
+TEST_F(OptionsCommandsTest, ANewDataFolderTakesTheDatabaseAndTheWindowGoesOnThere) {
+  QTemporaryDir target;
+  const qint64 clip = AddClip(default_id_, "before the move");
+  const QString old_file = store().file_path();
+  Answer([&](OptionsChoices current) {
+    current.data_folder = target.path();
+    return current;
+  });
+  OpenOptions();
+  const QString moved =
+      QDir(QFileInfo(target.path()).canonicalFilePath()).filePath(kDatabaseFileName);
+  EXPECT_EQ(store().file_path(), moved);
+  EXPECT_FALSE(QFile::exists(old_file));
+  EXPECT_EQ(registry_.ReadString(RegistryRoot::CurrentUser, kSettingsRegistryKey, kDataDirValue)
+                .value_or(QString()),
+            QDir::toNativeSeparators(QFileInfo(target.path()).canonicalFilePath()));
+  SqlQuery row = store().Query("SELECT Name FROM CLIPDATA WHERE ROWID=?;", {clip});
+  ASSERT_TRUE(row.Next());
+  EXPECT_EQ(row.Text(0), "before the move");
+}
+
+TEST_F(OptionsCommandsTest, AFolderThatCannotTakeTheDatabaseIsRefusedWithTheReason) {
+  QTemporaryDir target;
+  QFile taken(QDir(target.path()).filePath(kDatabaseFileName));
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.close();
+  QStringList messages;
+  window_.set_message_box([&](const QString& text) { messages.append(text); });
+  const QString old_file = store().file_path();
+  Answer([&](OptionsChoices current) {
+    current.data_folder = target.path();
+    current.NumClips = "30";
+    return current;
+  });
+  OpenOptions();
+  EXPECT_EQ(messages, QStringList{QString("Cannot move the clip database to %1: a clip database "
+                                          "is already there")
+                                      .arg(QDir::toNativeSeparators(target.path()))});
+  EXPECT_EQ(store().file_path(), old_file);
+  // The other choices were stored all the same.
+  EXPECT_EQ(store().GetSetting("NumClips"), "30");
+}
+
+}  // namespace
+}  // namespace scrapwell
