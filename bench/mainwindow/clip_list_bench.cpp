@@ -3,7 +3,8 @@
 // date and by name, deleting 1,000 selected rows, and "Filter Selected
 // Clips" over all 100,000 with 20 rules (aim: under 10 s); deleting the
 // category of those 100,000 clips (aim: 5 s) and making the 2,000th
-// category with the tree saved (aim: 50 ms).
+// category with the tree saved (aim: 50 ms); opening the Options dialog to
+// its first paint (aim: 300 ms).
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include "clips/clip_session.h"
+#include "dialogs/tfrm_settings.h"
 #include "mainwindow/category_pane.h"
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_list.h"
@@ -27,6 +29,7 @@
 #include "store/category_statements.h"
 #include "store/clip_list_rows.h"
 #include "store/clip_store.h"
+#include "store/options_store.h"
 #include "store/rule_records.h"
 #include "store/schema.h"
 #include "store/transaction.h"
@@ -248,6 +251,26 @@ void BM_CreateThe2000thCategory(benchmark::State& state) {
   state.counters["categories"] = root->childCount();
 }
 BENCHMARK(BM_CreateThe2000thCategory)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The settings and purge options read, the five pages built and the dialog
+// drawn once.
+void BM_OpenOptionsDialog(benchmark::State& state) {
+  Window w;
+  const ClipSession& session = w.window.session();
+  for (auto _ : state) {
+    const OptionsChoices current =
+        ReadOptionsChoices(*session.store, session.settings, w.registry,
+                           session.categories.default_cat_id.toLongLong(),
+                           session.categories.trash_cat_id.toLongLong());
+    TfrmSettings dialog(&w.window, current, {});
+    dialog.show();
+    dialog.repaint();
+    state.PauseTiming();
+    dialog.close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenOptionsDialog)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // 20 rules on the window title; the last one sends every third clip
 // ("... 3 about ...", about a third of them) to another category.

@@ -2,7 +2,9 @@
 // check and the pruning of the one before) and how much the process's
 // resident memory grows meanwhile. The copy goes a few hundred pages at a
 // time, so the growth should stay small (aim: 50 MB at most) whatever the
-// file's size. Run: build/release/bench/store/bench_backup
+// file's size. Also moving that database to another folder (the data
+// location of the Options): copy, check, reopen, delete the old file.
+// Run: build/release/bench/store/bench_backup
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "clips/clip_session.h"
+#include "clips/data_folder_move.h"
 #include "store/backup.h"
 #include "store/clip_store.h"
 #include "store/schema.h"
@@ -89,6 +93,34 @@ void BM_BackupDatabase(benchmark::State& state) {
   state.counters["rss_growth_MB"] = growth_mib;
 }
 BENCHMARK(BM_BackupDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each run moves the database to the other of two folders.
+void BM_MoveDatabase(benchmark::State& state) {
+  LargeStore& large = LargeStore::Get();
+  QTemporaryDir folders[2];
+  ClipSession session;
+  session.data_folder = folders[0].path();
+  QFile::copy(large.store->file_path(), folders[0].filePath("scrapwell.db3"));
+  session.store = std::make_unique<ClipStore>(folders[0].filePath("scrapwell.db3"));
+  const qint64 file_bytes = QFileInfo(session.store->file_path()).size();
+  double growth_mib = 0;
+  int target = 1;
+  for (auto _ : state) {
+    const bool peak_reset = ResetPeakResident();
+    const double before = StatusMiB("VmRSS");
+    const QString failure = MoveClipDatabase(session, folders[target].path(), nullptr);
+    if (!failure.isEmpty()) {
+      state.SkipWithError(failure.toStdString().c_str());
+      break;
+    }
+    growth_mib = std::max(growth_mib, StatusMiB(peak_reset ? "VmHWM" : "VmRSS") - before);
+    target = 1 - target;
+  }
+  state.SetBytesProcessed(state.iterations() * file_bytes);
+  state.counters["database_MB"] = double(file_bytes) / (1024 * 1024);
+  state.counters["rss_growth_MB"] = growth_mib;
+}
+BENCHMARK(BM_MoveDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
