@@ -398,7 +398,12 @@ TEST_F(CaptureTest, RulesFileDropRewriteAndPromptForCopies) {
     prompt = session_.Run("xdotool", {"search", "--name", "^Scrapwell Comments$"}).trimmed();
     return !prompt.isEmpty();
   })) << "no comments prompt";
-  session_.Run("xdotool", {"windowactivate", "--sync", prompt.section('\n', 0, 0)});
+  const QString prompt_id = prompt.section('\n', 0, 0);
+  session_.Run("xdotool", {"windowactivate", "--sync", prompt_id});
+  // Active is not yet focused: the prompt handles the activation (and puts
+  // the focus in its memo) before it answers a ping sent after it.
+  WindowPing ping(session_.display());
+  ASSERT_TRUE(ping.RoundTrip(prompt_id.toUInt(), std::chrono::seconds(10)));
   session_.Run("xdotool", {"type", "--delay", "20", "typed note"});
   session_.Run("xdotool", {"key", "Tab", "space"});
   clips = WaitForClips(2);
