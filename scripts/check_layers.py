@@ -10,9 +10,9 @@ Every folder under src/ is one library. A file may include files of its own
 folder and of any folder on a strictly lower layer (LAYERS, highest first).
 Folders on one layer are siblings and may not include each other: no sibling
 include existed when this check was written, so none is allowed. Inside
-platform/ the backends (x11/) and the test stand-ins (fake/) sit one step above
-the interfaces and conversions at its root: the root includes neither, and
-x11/ and fake/ do not include each other. Every folder with sources must be in
+platform/ the backends (x11/; webengine/, the web view module) and the test
+stand-ins (fake/) sit one step above the interfaces and conversions at its
+root: the root includes none of them, and they do not include each other. Every folder with sources must be in
 the table: a new folder is placed on a layer on purpose.
 
 Inside one folder a header and its source (foo.h, foo.cpp) form one unit;
@@ -32,12 +32,14 @@ import tempfile
 # Highest first.
 LAYERS = [
     ["app"],
-    ["mainwindow", "printing"],
+    ["mainwindow"],
+    # Printing is below the window, whose print commands run it.
+    ["printing"],
     ["dialogs"],
     ["paste", "capture"],
-    ["clips"],
+    ["clips", "mail"],
     ["store", "richtext", "picture"],
-    ["platform/x11", "platform/fake"],
+    ["platform/x11", "platform/fake", "platform/webengine"],
     ["platform"],
 ]
 LEVEL = {folder: len(LAYERS) - i for i, layer in enumerate(LAYERS) for folder in layer}

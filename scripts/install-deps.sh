@@ -30,6 +30,19 @@ PACKAGES=(
   unrtf clang
   # the include layering check (scripts/check_layers.py)
   python3
+  # printing: metric-compatible Arial and Times New Roman, so pages lay out
+  # as on the desktop they were made for; the print tests read the PDFs
+  # (pdftotext, pdffonts, pdfimages)
+  fonts-liberation2 poppler-utils
+  # e-mail a clip: SMTP with MIME through libcurl, and the certificate
+  # authorities the SMTP server's certificate is checked against
+  libcurl4-openssl-dev ca-certificates
+  # the e-mail tests: a real SMTP server on 127.0.0.1 (aiosmtpd) and a test
+  # certificate authority for its STARTTLS (openssl)
+  python3-aiosmtpd openssl
+  # the viewer's "Web Browser" tab (brings its runtime, libqt6webenginewidgets6);
+  # a build without it leaves the tab out (SCRAPWELL_WEB_BROWSER)
+  qt6-webengine-dev
 )
 
 missing=()

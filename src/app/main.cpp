@@ -16,6 +16,7 @@
 #include "mainwindow/tfrm_main.h"
 #include "mainwindow/theme_icon.h"
 #include "platform/no_dde_browser_address_source.h"
+#include "platform/web_view_module.h"
 #include "platform/x11/atspi_caret_locator.h"
 #include "platform/x11/autostart_registry.h"
 #include "platform/x11/canberra_sound.h"
@@ -151,6 +152,21 @@ int main(int argc, char** argv) {
     paste_platform.caret = &caret_locator;
   }
   environment.paste_platform = &paste_platform;
+
+#ifdef SCRAPWELL_WEB_BROWSER
+  // The "Web Browser" tab's view comes from a module that is loaded when the
+  // tab is first used, not here: see WebViewModule. A module that was not
+  // installed leaves the program without the tab.
+  const QString web_module_path =
+      WebViewModule::Locate(QCoreApplication::applicationDirPath(), SCRAPWELL_MODULE_DIR);
+  WebViewModule web_module(web_module_path);
+  if (!web_module_path.isEmpty()) {
+    environment.make_web_view = [&web_module](QWidget* parent, const WebViewEvents& events,
+                                              QString* error) {
+      return web_module.Create(parent, events, error);
+    };
+  }
+#endif
 
   // The clip store, the settings and the payload buffers live as long as the
   // program; the window works on them.

@@ -50,6 +50,7 @@ std::unique_ptr<TfrmMain> StartMainWindow(const StartupEnvironment& environment,
   services.protection = environment.protection;
   services.upgrade_progress = &upgrade_window;
   services.help_file = ProgramFile(program_folder, "scrapwell.chm");
+  services.make_web_view = environment.make_web_view;
   if (splash) {
     services.splash_progress = [&](int percent) {
       splash->SetProgress(percent);

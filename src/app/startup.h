@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "platform/web_view.h"
+
 namespace scrapwell {
 
 struct CapturePlatform;
@@ -26,6 +28,9 @@ struct StartupEnvironment {
   const PastePlatform* paste_platform = nullptr;
   // Command-line arguments without the program path.
   QStringList arguments;
+  // Makes the web view of the viewer's "Web Browser" tab; empty when the
+  // program has none.
+  WebViewFactory make_web_view;
 };
 
 // What start-up showed, for whoever wants to know.

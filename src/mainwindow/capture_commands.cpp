@@ -37,8 +37,8 @@ void CaptureCommands::Start(const CapturePlatform* platform, const Registry* reg
         session.image_cache, *registry,        s_.timer};
     // The application window of other systems is this main window here.
     window.main_window = s_.main_window;
-    // (the web browser tab's visibility and page address: with the browser tab)
-    window.browser_visible = [] { return false; };
+    window.browser_visible = s_.browser_visible;
+    window.embedded_browser_address = s_.embedded_browser_address;
     window.default_cat_id = [this] { return s_.session.categories.default_cat_id.toLongLong(); };
     window.before_capture = [this] { emit AboutToCapture(); };
     window.stored = [this](const CaptureOutcome& outcome) { emit ClipStored(outcome); };

@@ -35,6 +35,10 @@ struct CaptureCommandsServices {
   RuleEvaluator rules{};
   // The comments prompt of a rule that asks for comments.
   CommentsPrompt ask_comments{};
+  // The viewer's "Web Browser" tab is in front (a copy made there is
+  // captured), and the address of its page; both may be empty.
+  std::function<bool()> browser_visible{};
+  std::function<QString()> embedded_browser_address{};
 };
 
 // Clipboard capture as the main window runs it: started once the category

@@ -220,8 +220,8 @@ void ClipList::SelectRow(int row) {
 }
 
 void ClipList::lstDetailsClick() {
-  // (A page loading in the browser tab would make the click wait; there is
-  // no browser tab yet.)
+  // A page loading in the browser tab does not hold the click up: pages
+  // load beside the window's own events.
   click_in_progress_ = true;
   const int row = SelectedRow();
   {
@@ -234,7 +234,7 @@ void ClipList::lstDetailsClick() {
   click_in_progress_ = false;
   if (row >= 0 && s_.commands.IsChecked(Command::mnuURLOnSelect) &&
       !model_->Row(row).url.isEmpty()) {
-    LaunchURL(model_->Row(row).url);
+    LaunchURL(model_->Row(row).url, /*to_front=*/false);
   }
 }
 
@@ -530,15 +530,16 @@ void ClipList::OnLinkClicked(const QModelIndex& index, const QPoint& at) {
   LaunchURL(text);
 }
 
-void ClipList::LaunchURL(const QString& address) {
-  // The browser tab is not part of the program yet, so "URLLaunch" = 1 falls
-  // back to the user's browser like 0.
+void ClipList::LaunchURL(const QString& address, bool to_front) {
   const QUrl url = WebAddressUrl(address);
   if (!url.isValid()) {
     emit StatusText(kMessagePanel, "Not a web address: " + address.trimmed());
     return;
   }
-  if (s_.open_address) s_.open_address(url);
+  // A tab that could not be made leaves the address to the desktop.
+  const bool in_tab = s_.session.settings.URLLaunch == 1 && url.scheme() != "mailto" &&
+                      s_.open_in_browser_tab && s_.open_in_browser_tab(url, to_front);
+  if (!in_tab && s_.open_address) s_.open_address(url);
 }
 
 bool ClipList::eventFilter(QObject* watched, QEvent* event) {

@@ -41,6 +41,10 @@ struct ClipListServices {
   // Opens a checked web address in the user's browser; may be empty (the
   // address is then not opened).
   std::function<void(const QUrl&)> open_address{};
+  // Shows a checked web address in the viewer's "Web Browser" tab, which
+  // comes to the front when `to_front`; false when the tab cannot show it.
+  // May be empty (the program has no such tab).
+  std::function<bool(const QUrl&, bool to_front)> open_in_browser_tab{};
   // Writes the user's edits of the shown clip back to the store; called
   // before the list lets go of that clip (another category, a delete, a
   // move). May be empty.
@@ -109,8 +113,11 @@ class ClipList : public QObject {
   // the error is raised at the end.
   void FilterSelectedClips(const std::function<std::optional<qint64>(const ClipRow&)>& target);
 
-  // Opens a web address with the user's browser.
-  void LaunchURL(const QString& address);
+  // Opens a web address: in the "Web Browser" tab when the setting
+  // "URLLaunch" is 1 (brought to the front when `to_front`), else, and for
+  // a mail address, with the program the desktop uses for it. Only what
+  // passes the list's address check opens (WebAddressUrl).
+  void LaunchURL(const QString& address, bool to_front = true);
 
   // Row whose clip the commands act on (the focused row when it is selected,
   // else the first selected one); -1 when none is selected.

@@ -113,6 +113,8 @@ void ClipViewer::ConnectCommands() {
   commands.OnTriggered(C::popCopy, this, [this] {
     if (CommentsShowing()) {
       memoComments->copy();
+    } else if (WebShowing()) {
+      emit BrowserCopyRequested();
     } else if (ImageShowing()) {
       QApplication::clipboard()->setImage(ImageView->picture());
     } else {
@@ -121,6 +123,7 @@ void ClipViewer::ConnectCommands() {
   });
   commands.OnTriggered(C::popViewerSaveAs, this, [&commands] { commands[C::SaveAs1].trigger(); });
   commands.OnTriggered(C::popViewHTML, this, [&commands] { commands[C::mnuViewHTML].trigger(); });
+  commands.OnTriggered(C::mnuViewHTML, this, [this] { mnuViewHTMLClick(); });
   commands.OnTriggered(C::mnuWordWrap, this, [this] { mnuWordWrapClick(); });
   commands.OnTriggered({C::mnuFont, C::tbFont}, this, [this] { mnuFontClick(); });
   commands.OnTriggered(C::ToggleClipComments1, this, [this] { ToggleClipComments1Click(); });
@@ -140,6 +143,9 @@ void ClipViewer::set_link_opener(std::function<void(const QString&)> open) {
 bool ClipViewer::ImageShowing() const { return !ImageView->isHidden(); }
 
 bool ClipViewer::CommentsShowing() const { return s_.tabs.currentIndex() == kCommentsTab; }
+
+// A tab after these two is the web browser's (WebBrowserTab).
+bool ClipViewer::WebShowing() const { return s_.tabs.currentIndex() > kCommentsTab; }
 
 void ClipViewer::SelectTab(int index) {
   selecting_tab_ = true;
@@ -307,13 +313,13 @@ void ClipViewer::EnableTextCommands(bool enabled) {
 }
 
 void ClipViewer::tc1Change(bool chosen_by_user) {
-  const bool comments = CommentsShowing();
-  if (comments) {
+  if (CommentsShowing() || WebShowing()) {
     ImageView->hide();
     EditView->hide();
     EditBar->hide();
     PartialNote->hide();
-    s_.commands.SetEnabled({Command::tbFont, Command::mnuFont, Command::tbReformat}, false);
+    s_.commands[Command::tbReformat].setEnabled(false);
+    if (CommentsShowing()) s_.commands.SetEnabled({Command::tbFont, Command::mnuFont}, false);
     return;
   }
   const bool picture = shown_clip_id_ != 0 && IsPictureType(shown_type_);
@@ -330,6 +336,12 @@ void ClipViewer::tc1Change(bool chosen_by_user) {
 void ClipViewer::ToggleClipComments1Click() {
   SelectTab(s_.tabs.currentIndex() == kClipTab ? kCommentsTab : kClipTab);
   tc1Change();
+}
+
+void ClipViewer::mnuViewHTMLClick() {
+  const QString comments = memoComments->toPlainText();
+  const bool html = !comments.isEmpty() && comments.contains("HTML", Qt::CaseInsensitive);
+  emit ShowHtmlRequested(html ? comments : EditView->toPlainText());
 }
 
 void ClipViewer::EditViewExit() {

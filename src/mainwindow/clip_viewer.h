@@ -40,7 +40,9 @@ struct ClipViewerServices {
 // the editor `EditView` under its toolbar `EditBar`, or a picture in
 // `ImageView`; the "Comments" tab shows the clip's comments in
 // `memoComments`. Edits and comments go back to the clip store when the user
-// leaves the editor or the memo.
+// leaves the editor or the memo. A third tab, "Web Browser", is the
+// WebBrowserTab's where the program has one; the viewer hides its own
+// controls while it is in front and hands it pages (ShowHtmlRequested).
 //
 // A text clip of more than kShownAtOnceBytes shows its first
 // kBeginningBytes at once, read-only, under the note `PartialNote`, whose
@@ -77,6 +79,10 @@ class ClipViewer : public QObject {
   // clicked the tab, so the "Clip" tab shows the selected clip anew.
   void tc1Change(bool chosen_by_user = false);
   void ToggleClipComments1Click();
+  // "View as &HTML": the comments when they hold HTML (a clip taken from a
+  // web page keeps its HTML fragment there), else the editor's text, as a
+  // page of the "Web Browser" tab.
+  void mnuViewHTMLClick();
   // Brings the "Clip" tab to the front and the focus into the editor.
   void ShowClipTabAndFocusEditor();
   // The rest of a clip shown in part: read in the background, shown (and
@@ -111,6 +117,8 @@ class ClipViewer : public QObject {
   const QString& shown_type() const { return shown_type_; }
   bool ImageShowing() const;
   bool CommentsShowing() const;
+  // The "Web Browser" tab is in front.
+  bool WebShowing() const;
   // The store can only be read: the clip is shown, never changed.
   bool StoreReadOnly() const;
 
@@ -132,6 +140,10 @@ class ClipViewer : public QObject {
   void ClipLoaded();
   // The editor toolbar's full-view button.
   void FullPaneRequested();
+  // "View as &HTML": `html` is to be shown as a page.
+  void ShowHtmlRequested(const QString& html);
+  // The pop-up's "&Copy" while the "Web Browser" tab is in front.
+  void BrowserCopyRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -35,6 +35,7 @@
 #include "dialogs/tfrm_comments.h"
 #include "dialogs/tfrm_move_clip.h"
 #include "dialogs/tfrm_settings.h"
+#include "mail/recipient_history.h"
 #include "mainwindow/backup_commands.h"
 #include "mainwindow/busy_window.h"
 #include "mainwindow/capture_commands.h"
@@ -46,10 +47,12 @@
 #include "mainwindow/clip_spelling.h"
 #include "mainwindow/clip_viewer.h"
 #include "mainwindow/commands.h"
+#include "mainwindow/email_commands.h"
 #include "mainwindow/focus_paste.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/options_commands.h"
 #include "mainwindow/paste_commands.h"
+#include "mainwindow/print_commands.h"
 #include "mainwindow/rules_commands.h"
 #include "mainwindow/status_panels.h"
 #include "mainwindow/store_start.h"
@@ -57,6 +60,8 @@
 #include "mainwindow/theme_icon.h"
 #include "mainwindow/tool_switches.h"
 #include "mainwindow/tray.h"
+#include "mainwindow/web_browser_tab.h"
+#include "mainwindow/web_history.h"
 #include "mainwindow/window_layout.h"
 #include "paste/popup_placement.h"
 #include "platform/shell.h"
@@ -109,6 +114,9 @@ TfrmMain::TfrmMain(ClipSession& session, QWidget* parent) : QMainWindow(parent),
 // The parts go before the widgets they work on (live spelling, for one,
 // still reads the editor's document as it goes).
 TfrmMain::~TfrmMain() {
+  delete web_tab_;
+  delete print_commands_;
+  delete email_commands_;
   delete options_commands_;
   delete backup_commands_;
   delete tray_;
@@ -212,6 +220,9 @@ void TfrmMain::BuildParts() {
   list.open_address = [this](const QUrl& url) {
     if (shell_) shell_->OpenUrl(url);
   };
+  list.open_in_browser_tab = [this](const QUrl& url, bool to_front) {
+    return web_tab_ && web_tab_->Navigate(url, to_front);
+  };
   list.write_back_shown_clip = [this] { viewer_->WriteBack(); };
   clip_list_ = new ClipList(std::move(list), this);
   viewer_ = new ClipViewer({session_, state_, *commands_, *tc1, *ViewerPop, *this,
@@ -237,7 +248,8 @@ void TfrmMain::BuildParts() {
       {session_, capture_state_, *commands_, *Timer1, main_window,
        [this](const QString& title) { paste_commands_->PasteIntoWindow(title); },
        [this](const RuleInput& clip) { return rules_commands_->CaptureVerdict(clip); },
-       &TfrmComments::Ask},
+       &TfrmComments::Ask, [this] { return web_tab_ && web_tab_->Showing(); },
+       [this] { return web_tab_ ? web_tab_->PageAddress() : QString(); }},
       this);
   paste_commands_ =
       new PasteCommands({session_, capture_state_, *commands_, *clip_list_, main_window,
@@ -270,10 +282,11 @@ void TfrmMain::BuildParts() {
     SettingsDialogServices dialog;
     dialog.show_message = [this](const QString& text) { show_message_(text); };
     dialog.delete_web_history = [this] {
-      QFile::remove(QDir(session_.data_folder).filePath("_history"));
+      QFile::remove(QDir(session_.data_folder).filePath(kWebHistoryFile));
+      if (web_tab_) web_tab_->ForgetAddresses();
     };
     dialog.delete_email_history = [this] {
-      QFile::remove(QDir(session_.data_folder).filePath("_emails"));
+      QFile::remove(QDir(session_.data_folder).filePath(kEmailHistoryFile));
     };
     if (capture_platform_ && capture_platform_->sound) {
       dialog.play_sound = [this](const QString& path) { capture_platform_->sound->PlayFile(path); };
@@ -281,6 +294,20 @@ void TfrmMain::BuildParts() {
     return TfrmSettings::Ask(this, current, std::move(dialog));
   };
   options_commands_ = new OptionsCommands(std::move(options), this);
+  print_commands_ = new PrintCommands(
+      {session_, *commands_, *this, [this] { return ShownClipOf(*viewer_); },
+       [this] { return SelectedClipIds(*lstDetails->selectionModel(), clip_list_->model()); },
+       [this](const QString& question) { return ask_yes_no_(question); }, show_message,
+       [this] { return registry_; }},
+      this);
+  EmailCommandsServices email{session_, *commands_, *viewer_, *this};
+  email.selected_clip_type = [this]() -> std::optional<QString> {
+    const int row = clip_list_->SelectedRow();
+    if (row < 0) return std::nullopt;
+    return clip_list_->model().Row(row).type;
+  };
+  email.show_message = show_message;
+  email_commands_ = new EmailCommands(std::move(email), this);
 }
 
 void TfrmMain::ConnectParts() {
@@ -354,9 +381,11 @@ void TfrmMain::FormCreate(const StartupServices& services) {
   help_file_ = services.help_file;
 
   session_.data_folder = services.resolve_data_folder();
-  // The web browser tab: not available, so the viewer keeps "Clip" and
-  // "Comments" and every browser step below is skipped.
-  state_.browser_available = false;
+  // Without a web view the viewer keeps "Clip" and "Comments" and every
+  // browser step below is skipped. The view itself is made when the tab is
+  // first used, so that no start waits for the web engine.
+  state_.browser_available = static_cast<bool>(services.make_web_view);
+  if (state_.browser_available) BuildWebBrowserTab(services.make_web_view);
   // A store that is locked is waited for; a damaged one is never written.
   // The window opens either way, and the steps that need the store follow
   // when it opens.
@@ -400,13 +429,34 @@ void TfrmMain::StartWithStore() {
   // target is attached to it.
   state_.full_pane_view = false;
   SetSplashProgress(100);
-  // (browser address history and start page: with the browser tab)
+  // The address history is read and the start page shown when the tab is
+  // first used.
+  if (web_tab_) web_tab_->Start();
   capture_state_.copy_counter = 0;
   // Empty Trash starts disabled and is enabled when the Trash holds clips.
   if (TrashHasClips(*session_.store, session_.categories.trash_cat_id.toLongLong())) {
     EnableEmptyTrash(true);
   }
   if (session_.store->GetSetting("ExpandOnStart") == "True") etCategories->expandAll();
+}
+
+void TfrmMain::BuildWebBrowserTab(WebViewFactory make_view) {
+  web_tab_ = new WebBrowserTab(
+      {state_, *commands_, *tc1, *ViewerPop, session_.data_folder, std::move(make_view),
+       [this] {
+         const int row = clip_list_->SelectedRow();
+         return row < 0 ? QString() : clip_list_->model().Row(row).url;
+       }},
+      this);
+  connect(viewer_, &ClipViewer::ShowHtmlRequested, web_tab_, &WebBrowserTab::ShowHtml);
+  connect(viewer_, &ClipViewer::BrowserCopyRequested, web_tab_, &WebBrowserTab::CopySelection);
+  connect(web_tab_, &WebBrowserTab::FullPaneRequested, this, &TfrmMain::FullPane);
+  connect(web_tab_, &WebBrowserTab::Unavailable, this, [this](const QString& reason) {
+    // As if the program had no tab: addresses open through the desktop.
+    session_.settings.URLLaunch = 0;
+    commands_->SetEnabled({Command::mnuViewHTML, Command::popViewHTML}, false);
+    SetStatusPanelText(0, "The web browser could not be started: " + reason);
+  });
 }
 
 void TfrmMain::LoadSettings() {
@@ -632,10 +682,12 @@ void TfrmMain::changeEvent(QEvent* event) {
 // A new clip of the category on screen goes on top of the clip list.
 void TfrmMain::ShowCapturedClip(const CaptureOutcome& outcome) {
   if (outcome.clip.category_id != CurrentCategoryId()) return;
-  // (the browser tab, when showing, loads the new clip's page: with that tab)
+  // A copy made in the browser tab leaves that tab in front.
+  const bool browsing = web_tab_ && web_tab_->Showing();
   if (outcome.payload_in_text_buffer) viewer_->ExpectCapturedClip(outcome.added.clip_id);
   clip_list_->ShowCapturedClip(outcome.added.clip_id, outcome.added.inserted);
   viewer_->ExpectCapturedClip(0);
+  if (browsing) web_tab_->BringToFront();
 }
 
 }  // namespace scrapwell

@@ -8,6 +8,7 @@
 #include "clips/capture_state.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/window_layout.h"
+#include "platform/web_view.h"
 
 class QLabel;
 class QMenu;
@@ -21,6 +22,7 @@ class QTreeWidget;
 namespace scrapwell {
 
 class BackupCommands;
+class EmailCommands;
 class OptionsCommands;
 class CaptureCommands;
 class ClipListView;
@@ -31,6 +33,7 @@ class ClipStore;
 class ClipViewer;
 class CommandSet;
 class PasteCommands;
+class PrintCommands;
 class DataProtection;
 class Registry;
 class SchemaUpgradeProgress;
@@ -41,6 +44,7 @@ class TextTools;
 class RulesCommands;
 class ToolSwitches;
 class Tray;
+class WebBrowserTab;
 struct CaptureOutcome;
 struct CapturePlatform;
 struct ClipSession;
@@ -70,6 +74,9 @@ struct StartupServices {
   QString help_file;
   // Moves the splash window's progress bar; empty when there is no splash.
   std::function<void(int percent)> splash_progress;
+  // Makes the web view of the viewer's "Web Browser" tab; empty when the
+  // program has none (the viewer then has only "Clip" and "Comments").
+  WebViewFactory make_web_view;
 };
 
 // The main window: the frame with its panes, menus, toolbar and status bar.
@@ -132,6 +139,8 @@ class TfrmMain : public QMainWindow {
   CategoryPane& category_pane() { return *category_pane_; }
   ClipList& clip_list() { return *clip_list_; }
   ClipViewer& viewer() { return *viewer_; }
+  // Null when the program has no "Web Browser" tab.
+  WebBrowserTab* web_browser_tab() { return web_tab_; }
   TextTools& text_tools() { return *text_tools_; }
   ClipSpelling& spelling() { return *spelling_; }
   CaptureCommands& capture_commands() { return *capture_commands_; }
@@ -139,6 +148,8 @@ class TfrmMain : public QMainWindow {
   Tray& tray() { return *tray_; }
   PasteCommands& paste_commands() { return *paste_commands_; }
   OptionsCommands& options_commands() { return *options_commands_; }
+  PrintCommands& print_commands() { return *print_commands_; }
+  EmailCommands& email_commands() { return *email_commands_; }
   MainState& state() { return state_; }
   CaptureState& capture_state() { return capture_state_; }
   ClipSession& session() { return session_; }
@@ -185,6 +196,7 @@ class TfrmMain : public QMainWindow {
   void StartWithStore();
   void BuildPanes();
   void BuildParts();
+  void BuildWebBrowserTab(WebViewFactory make_view);
   void ConnectParts();
   void ConnectCommands();
   void ApplySettingsToControls();
@@ -216,7 +228,10 @@ class TfrmMain : public QMainWindow {
   RulesCommands* rules_commands_ = nullptr;
   BackupCommands* backup_commands_ = nullptr;
   OptionsCommands* options_commands_ = nullptr;
+  PrintCommands* print_commands_ = nullptr;
+  EmailCommands* email_commands_ = nullptr;
   Tray* tray_ = nullptr;
+  WebBrowserTab* web_tab_ = nullptr;
   StoreStart* store_start_ = nullptr;
   const CapturePlatform* capture_platform_ = nullptr;
   const PastePlatform* paste_platform_ = nullptr;

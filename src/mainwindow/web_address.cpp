@@ -2,6 +2,8 @@
 
 #include <QUrlQuery>
 
+#include "platform/web_view.h"
+
 namespace scrapwell {
 namespace {
 
@@ -32,6 +34,18 @@ QUrl WebAddressUrl(const QString& text) {
   if (url.host().isEmpty()) return {};
   if (scheme != "http" && scheme != "https" && scheme != "ftp") return {};
   return url;
+}
+
+QUrl TypedWebAddressUrl(const QString& text) {
+  const QUrl url = QUrl::fromUserInput(text.trimmed());
+  if (!url.isValid()) return {};
+  const QString scheme = url.scheme().toLower();
+  if (scheme == "http" || scheme == "https" || scheme == "ftp") {
+    return url.host().isEmpty() ? QUrl() : url;
+  }
+  if (scheme == "file" || scheme == QLatin1String(kClipPageScheme)) return url;
+  if (scheme == "about" && url.path() == "blank") return url;
+  return {};
 }
 
 }  // namespace scrapwell

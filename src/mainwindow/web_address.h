@@ -16,4 +16,11 @@ QUrl WebAddressUrl(const QString& text);
 // True when the list draws `text` as a link.
 inline bool IsWebAddress(const QString& text) { return WebAddressUrl(text).isValid(); }
 
+// The page an address typed into the browser tab's address box names: a
+// web address as the user would type it into any browser (the scheme may be
+// left out), a local file, "about:blank", or a clip page shown earlier.
+// Other schemes give an invalid QUrl: "javascript:" would run in the page
+// on screen, and a "data:" page could be anything at all.
+QUrl TypedWebAddressUrl(const QString& text);
+
 }  // namespace scrapwell

@@ -16,12 +16,14 @@
 #include "mainwindow/clip_list_model.h"
 #include "mainwindow/clip_viewer.h"
 #include "mainwindow/tfrm_main.h"
+#include "mainwindow/web_browser_tab.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clipboard_monitor.h"
 #include "platform/fake/fake_foreground_watcher.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_sound.h"
+#include "platform/fake/fake_web_view.h"
 #include "platform/fake/fake_window_system.h"
 #include "richtext/edit_cache.h"
 #include "richtext/text_payload.h"
@@ -49,6 +51,7 @@ class MainWindowCaptureTest : public TempFolderTest {
     services.registry = &registry_;
     services.shell = shell_.get();
     services.capture_platform = &platform_;
+    services.make_web_view = make_web_view_;
     window_.set_message_box([](const QString&) {});
     window_.FormCreate(services);
     window_.FormShow();
@@ -67,6 +70,8 @@ class MainWindowCaptureTest : public TempFolderTest {
   FakeRegistry registry_;
   std::unique_ptr<FakeShell> shell_;
   CapturePlatform platform_;
+  // The main window's web views; none unless a test gives it some.
+  WebViewFactory make_web_view_;
   ClipSession session_;
   TfrmMain window_{session_};
 };
@@ -147,6 +152,27 @@ TEST_F(MainWindowCaptureTest, ANewCopyIsShownAsItsStoredPayloadReadsBack) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return ListedNames().contains("made while locked"); }, 3000));
   EXPECT_EQ(viewer.shown_clip_id(), window_.clip_list().model().Row(0).id);
   EXPECT_EQ(viewer.EditView->toPlainText().toStdString(), "made while locked");
+}
+
+// A copy made in the window's own "Web Browser" tab is captured, with the
+// address of the page it was made on, and the user goes on browsing.
+TEST_F(MainWindowCaptureTest, ACopyFromTheBrowserTabIsKeptWithThePageAddress) {
+  FakeWebViewLog web;
+  make_web_view_ = FakeWebView::Factory(web);
+  Start(true);
+  window_.web_browser_tab()->Navigate(QUrl("https://pages.example/a"), /*to_front=*/true);
+  FakeWebView::Complete(web, QUrl("https://pages.example/a"));
+  windows_.set_foreground(WindowId(window_.winId()));
+
+  Copy("copied from the page");
+  ASSERT_EQ(ListedNames().value(0), "copied from the page");
+  EXPECT_EQ(window_.clip_list().model().Row(0).url, "https://pages.example/a");
+  EXPECT_TRUE(window_.web_browser_tab()->Showing());
+
+  // Elsewhere in the window a copy is the user's own business.
+  window_.tc1->setCurrentIndex(0);
+  Copy("copied from the editor");
+  EXPECT_EQ(ListedNames().value(0), "copied from the page");
 }
 
 TEST_F(MainWindowCaptureTest, ACopyKeepsTheEditsOfTheShownClip) {

@@ -400,10 +400,17 @@ TEST_F(CaptureTest, RulesFileDropRewriteAndPromptForCopies) {
   })) << "no comments prompt";
   const QString prompt_id = prompt.section('\n', 0, 0);
   session_.Run("xdotool", {"windowactivate", "--sync", prompt_id});
-  // Active is not yet focused: the prompt handles the activation (and puts
-  // the focus in its memo) before it answers a ping sent after it.
+  // Active is not yet focused: under load the window manager hands the
+  // keyboard focus over a moment after the activation.
+  ASSERT_TRUE(DesktopSession::WaitFor([&] {
+    return session_.Run("xdotool", {"getwindowfocus", "-f"}).trimmed() == prompt_id;
+  })) << "the prompt never got the keyboard focus";
+  // Qt answers a ping at once but activates the window through its own
+  // event queue; keys typed before that reach the window the focus left.
+  // The ping shows the prompt is running; the pause covers the activation.
   WindowPing ping(session_.display());
   ASSERT_TRUE(ping.RoundTrip(prompt_id.toUInt(), std::chrono::seconds(10)));
+  QThread::msleep(300);
   session_.Run("xdotool", {"type", "--delay", "20", "typed note"});
   session_.Run("xdotool", {"key", "Tab", "space"});
   clips = WaitForClips(2);

@@ -51,5 +51,38 @@ TEST(WebAddressTest, WebAndMailAddressesOpenOthersAreRefused) {
   }
 }
 
+// What the user types into the browser tab's address box: what any browser
+// would open, but never a script or a page made of the address itself.
+TEST(WebAddressTest, TypedAddressesOpenPagesButNoScripts) {
+  struct Case {
+    const char* typed;
+    const char* opened;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"127.0.0.1:8000/page.html", "http://127.0.0.1:8000/page.html"},
+      {"www.example.org", "http://www.example.org"},
+      {" https://example.com/a?b=c ", "https://example.com/a?b=c"},
+      {"file:///home/user/index.html", "file:///home/user/index.html"},
+      {"/home/user/index.html", "file:///home/user/index.html"},
+      {"about:blank", "about:blank"},
+      {"scrapwell-clip:page/3", "scrapwell-clip:page/3"},
+      {"javascript:alert(1)", nullptr},
+      {"JavaScript:alert(1)", nullptr},
+      {"data:text/html,<script>alert(1)</script>", nullptr},
+      {"about:config", nullptr},
+      {"http:///no-host", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const QUrl url = TypedWebAddressUrl(c.typed);
+    if (c.opened) {
+      EXPECT_EQ(url, QUrl(c.opened));
+    } else {
+      EXPECT_FALSE(url.isValid()) << url.toString().toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace scrapwell
