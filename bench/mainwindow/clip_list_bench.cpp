@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "../widgets_bench_main.h"
 #include "clips/clip_session.h"
 #include "dialogs/tfrm_settings.h"
 #include "mainwindow/category_pane.h"
@@ -306,12 +307,5 @@ BENCHMARK(BM_FilterSelected100kWith20Rules)->Unit(benchmark::kMillisecond)->Iter
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TemplateStore();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return scrapwell::RunWidgetBenchmarks(argc, argv, [] { TemplateStore(); });
 }

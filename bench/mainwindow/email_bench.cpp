@@ -18,6 +18,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "../widgets_bench_main.h"
+#include "clip_payloads.h"
 #include "clips/clip_session.h"
 #include "dialogs/tfrm_email.h"
 #include "mainwindow/clip_viewer.h"
@@ -34,42 +36,9 @@
 namespace scrapwell {
 namespace {
 
-QByteArray FullHdBitmap() {
-  QImage image(1920, 1080, QImage::Format_RGB32);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
-  }
-  ImageCache cache;
-  cache.SetBitmap(image);
-  return cache.SaveBitmap();
-}
-
-// About `bytes` of RTF in paragraphs, every fifth word bold.
-QByteArray RichText(qsizetype bytes) {
-  QTextDocument document;
-  QTextCursor cursor(&document);
-  QTextCharFormat plain;
-  plain.setFontFamilies(QStringList{"Arial"});
-  plain.setFontPointSize(10);
-  QTextCharFormat bold = plain;
-  bold.setFontWeight(QFont::Bold);
-  for (int word = 0;; ++word) {
-    cursor.insertText("clipboard ", word % 5 == 0 ? bold : plain);
-    if (word % 18 == 17) cursor.insertBlock();
-    if (word % 4096 == 4095) {
-      const QByteArray rtf = WriteRtf(document);
-      if (rtf.size() >= bytes) return rtf;
-    }
-  }
-}
-
-QByteArray TextPayload(qsizetype bytes) {
-  const QString line = "A copied line of ordinary text, as documents have.\n";
-  EditCache cache;
-  cache.SetFormattedText(line.repeated(bytes / line.size()), "Arial", 10, Qt::black);
-  return cache.StreamOut();
-}
+using bench::FullHdBitmap;
+using bench::MegabyteRtf;
+using bench::TextPayload;
 
 struct EmailWindow {
   EmailWindow() {
@@ -83,7 +52,7 @@ struct EmailWindow {
     record.type = kClipTypeBitmap;
     picture_id = InsertClip(*window.store(), record, FullHdBitmap());
     record.type = kClipTypeRtf;
-    rich_id = InsertClip(*window.store(), record, RichText(1 << 20));
+    rich_id = InsertClip(*window.store(), record, MegabyteRtf());
     record.type = kClipTypeText;
     large_id = InsertClip(*window.store(), record, TextPayload(10 << 20));
     window.resize(1024, 768);
@@ -176,12 +145,5 @@ BENCHMARK(BM_SendTextOf10MBShownInPart)->Unit(benchmark::kMillisecond)->Iteratio
 }  // namespace scrapwell
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete scrapwell::email_window;
-  return 0;
+  return scrapwell::RunWidgetBenchmarks(argc, argv, {}, [] { delete scrapwell::email_window; });
 }

@@ -16,6 +16,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "../widgets_bench_main.h"
+#include "clip_payloads.h"
 #include "clips/clip_session.h"
 #include "mainwindow/clip_viewer.h"
 #include "mainwindow/tfrm_main.h"
@@ -29,52 +31,9 @@
 namespace scrapwell {
 namespace {
 
-// About 1 MB of RTF: prose in paragraphs, some words bold or italic, a few
-// misspelt, so the live spelling has real work.
-QByteArray MegabyteRtf() {
-  static const QStringList words = {
-      "the",     "clipboard", "keeps",    "every", "copy",    "and",      "shows", "it",
-      "again",   "whenever",  "you",      "need",  "text",    "pictures", "files", "recieve",
-      "managed", "quickly",   "category", "wich",  "history", "search",   "paste", "window"};
-  QTextDocument document;
-  QTextCursor cursor(&document);
-  QTextCharFormat plain;
-  plain.setFontFamilies(QStringList{"Arial"});
-  plain.setFontPointSize(10);
-  QTextCharFormat bold = plain;
-  bold.setFontWeight(QFont::Bold);
-  QTextCharFormat italic = plain;
-  italic.setFontItalic(true);
-  QByteArray rtf;
-  for (int word = 0;; ++word) {
-    cursor.insertText(words[(word * 7 + word / 24) % words.size()] + " ",
-                      word % 5 == 0 ? bold : (word % 7 == 0 ? italic : plain));
-    if (word % 18 == 17) cursor.insertBlock();
-    if (word % 4096 == 4095) {
-      rtf = WriteRtf(document);
-      if (rtf.size() >= 1024 * 1024) return rtf;
-    }
-  }
-}
-
-// A copied text of about `bytes`, stored as the capture stores it.
-QByteArray TextPayload(qsizetype bytes) {
-  const QString line = "A copied line of ordinary text, as documents have.\n";
-  EditCache cache;
-  cache.SetFormattedText(line.repeated(bytes / line.size()), "Arial", 10, Qt::black);
-  return cache.StreamOut();
-}
-
-QByteArray FullHdBitmap() {
-  QImage image(1920, 1080, QImage::Format_RGB32);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
-  }
-  ImageCache cache;
-  cache.SetBitmap(image);
-  return cache.SaveBitmap();
-}
+using bench::FullHdBitmap;
+using bench::MegabyteRtf;
+using bench::TextPayload;
 
 // The main window on a fresh data folder with the two clips and a small one
 // to show between rounds, so every round loads its clip anew.
@@ -176,12 +135,4 @@ BENCHMARK(BM_ShowFullHdPictureClip)->Unit(benchmark::kMillisecond)->Iterations(1
 }  // namespace
 }  // namespace scrapwell
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return scrapwell::RunWidgetBenchmarks(argc, argv); }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include "../widgets_bench_main.h"
 #include "printing/page_panel.h"
 #include "printing/preview_form.h"
 #include "printing/preview_printer.h"
@@ -73,12 +74,4 @@ BENCHMARK(BM_OpenPreviewOfHundredPages)->Unit(benchmark::kMillisecond)->Iteratio
 }  // namespace
 }  // namespace scrapwell
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return scrapwell::RunWidgetBenchmarks(argc, argv); }

@@ -31,6 +31,13 @@ namespace {
 constexpr char kCategoryIdMimeType[] = "application/x-scrapwell-category-id";
 constexpr int kStatusPanel = 1;
 
+// Whether `root` exists and has at most one node below it (the tree then
+// holds two nodes at most).
+bool HoldsAtMostOneNodeBelow(const QTreeWidgetItem* root) {
+  if (!root) return false;
+  return root->childCount() == 0 || (root->childCount() == 1 && root->child(0)->childCount() == 0);
+}
+
 }  // namespace
 
 CategoryPane::CategoryPane(CategoryPaneServices services, QObject* parent)
@@ -189,8 +196,7 @@ void CategoryPane::UpdateCategoryCommands() {
   bool properties = category;
   if (node && id == TrashId()) {
     set_default = rename = remove = false;
-  } else if (s_.tree.topLevelItemCount() > 0 &&
-             SubtreeCategoryIds(s_.tree.topLevelItem(0)).size() <= 2) {
+  } else if (HoldsAtMostOneNodeBelow(s_.tree.topLevelItem(0))) {
     // Only the display root and one category: the last category stays.
     remove = false;
   }

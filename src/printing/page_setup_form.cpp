@@ -128,25 +128,18 @@ void TPageSetupForm::BuildControls() {
   page_number_form->addRow("Page Number Text (%d = Page)", edPageNumberText);
   page_number_form->addRow(BuildFontRow(page_number_font_, page_number));
 
-  auto* header = new QGroupBox("Header Options", this);
-  edHeader = MakeEdit("edHeader", header);
-  edHeaderMargin = MakeDistanceEdit("edHeaderMargin", header);
-  cbHeaderAlignment = MakeList("cbHeaderAlignment", alignments, header);
-  auto* header_form = new QFormLayout(header);
-  header_form->addRow("&Header", edHeader);
-  header_form->addRow("Header &Margin", edHeaderMargin);
-  header_form->addRow("Alignment", cbHeaderAlignment);
-  header_form->addRow(BuildFontRow(header_font_, header));
-
-  auto* footer = new QGroupBox("Footer Options", this);
-  edFooter = MakeEdit("edFooter", footer);
-  edFooterMargin = MakeDistanceEdit("edFooterMargin", footer);
-  cbFooterAlignment = MakeList("cbFooterAlignment", alignments, footer);
-  auto* footer_form = new QFormLayout(footer);
-  footer_form->addRow("&Footer", edFooter);
-  footer_form->addRow("Footer M&argin", edFooterMargin);
-  footer_form->addRow("Alignment", cbFooterAlignment);
-  footer_form->addRow(BuildFontRow(footer_font_, footer));
+  EdgeTextControls header_controls;
+  QGroupBox* header = BuildEdgeTextGroup("Header Options", "Header", "&Header", "Header &Margin",
+                                         header_font_, header_controls);
+  edHeader = header_controls.text;
+  edHeaderMargin = header_controls.margin;
+  cbHeaderAlignment = header_controls.alignment;
+  EdgeTextControls footer_controls;
+  QGroupBox* footer = BuildEdgeTextGroup("Footer Options", "Footer", "&Footer", "Footer M&argin",
+                                         footer_font_, footer_controls);
+  edFooter = footer_controls.text;
+  edFooterMargin = footer_controls.margin;
+  cbFooterAlignment = footer_controls.alignment;
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   btnSetDefault = buttons->addButton("Set &Default", QDialogButtonBox::ActionRole);
@@ -167,6 +160,23 @@ void TPageSetupForm::BuildControls() {
   grid->addWidget(header, 0, 1, 2, 1);
   grid->addWidget(footer, 2, 1);
   grid->addWidget(buttons, 3, 0, 1, 2);
+}
+
+QGroupBox* TPageSetupForm::BuildEdgeTextGroup(const QString& title, const QString& name,
+                                              const QString& text_caption,
+                                              const QString& margin_caption, FontChoice& font,
+                                              EdgeTextControls& controls) {
+  auto* group = new QGroupBox(title, this);
+  controls.text = MakeEdit(qPrintable("ed" + name), group);
+  controls.margin = MakeDistanceEdit(qPrintable("ed" + name + "Margin"), group);
+  controls.alignment =
+      MakeList(qPrintable("cb" + name + "Alignment"), {"Left", "Center", "Right"}, group);
+  auto* form = new QFormLayout(group);
+  form->addRow(text_caption, controls.text);
+  form->addRow(margin_caption, controls.margin);
+  form->addRow("Alignment", controls.alignment);
+  form->addRow(BuildFontRow(font, group));
+  return group;
 }
 
 QWidget* TPageSetupForm::BuildFontRow(FontChoice& choice, QWidget* parent) {

@@ -8,6 +8,7 @@
 #include "printing/text_options.h"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -81,6 +82,16 @@ class TPageSetupForm : public QDialog {
   };
   void BuildControls();
   QWidget* BuildFontRow(FontChoice& choice, QWidget* parent);
+  // The header's or the footer's group: its text, its margin, its alignment
+  // and its font, the controls named `name` + "", "Margin", "Alignment".
+  struct EdgeTextControls {
+    QLineEdit* text = nullptr;
+    QLineEdit* margin = nullptr;
+    QComboBox* alignment = nullptr;
+  };
+  QGroupBox* BuildEdgeTextGroup(const QString& title, const QString& name,
+                                const QString& text_caption, const QString& margin_caption,
+                                FontChoice& font, EdgeTextControls& controls);
   void ChooseFont(FontChoice& choice);
   void ShowFont(FontChoice& choice);
   void ShowOrientation();
