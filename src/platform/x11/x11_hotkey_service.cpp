@@ -97,7 +97,10 @@ QList<bool> X11HotkeyService::GrabEach(const QList<QList<Grab>>& combinations) {
     }
     granted.append(!refused);
   }
-  if (undone) xcb_flush(c_);
+  // A refused combination holds no key once Register returns: the round
+  // trip makes the server carry out the ungrabs before another program's
+  // grab that may follow.
+  if (undone) std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
   DrainSoon();
   return granted;
 }
