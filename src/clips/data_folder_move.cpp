@@ -46,14 +46,14 @@ QString MoveClipDatabase(ClipSession& session, const QString& target_folder, Reg
       !error.isEmpty()) {
     return failure_prefix + error;
   }
-  std::unique_ptr<ClipStore> moved;
+  // The store object stays the same: the capture, the list and every other
+  // part hold it for the program's life.
   try {
-    moved = std::make_unique<ClipStore>(new_path);
+    session.store->Reopen(new_path);
   } catch (const StoreError& error) {
     QFile::remove(new_path);
     return failure_prefix + error.message();
   }
-  session.store = std::move(moved);  // closes the old file
   session.data_folder = new_folder;
   QFile::remove(old_path);
   QFile::remove(old_path + "-journal");

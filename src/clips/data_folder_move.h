@@ -9,7 +9,8 @@ struct ClipSession;
 
 // Moves the clip database of `session` into `target_folder` and goes on with
 // it there: a checked copy is made at the target first, the session's store
-// is reopened on it, then the old file is deleted and the registry's
+// object is reopened on it (whoever holds the store goes on with the new
+// file), then the old file is deleted and the registry's
 // "DataDir" written last. Only the database moves; backups and the other
 // files stay where they are.
 //

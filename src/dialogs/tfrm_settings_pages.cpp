@@ -129,6 +129,7 @@ QWidget* TfrmSettings::BuildGeneralPage() {
   cbPlayWav = NewTick("cbPlayWav", "Play this wav file when capturing clips :");
   edWavFile = NewText("edWavFile");
   btnWavFile = NewButton("btnWavFile", "...");
+  btnWavFile->setAccessibleName("Choose Sound File");
   auto* wav_row = new QHBoxLayout;
   wav_row->addWidget(edWavFile, 1);
   wav_row->addWidget(btnWavFile);
@@ -297,6 +298,7 @@ QWidget* TfrmSettings::BuildAdvancedPage() {
   edDataFolder = NewText("edDataFolder");
   edDataFolder->setReadOnly(true);
   btnDataFolder = NewButton("btnDataFolder", "...");
+  btnDataFolder->setAccessibleName("Choose Data Location");
   auto* folder_row = new QHBoxLayout;
   folder_row->addWidget(edDataFolder, 1);
   folder_row->addWidget(btnDataFolder);

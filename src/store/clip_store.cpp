@@ -70,15 +70,37 @@ ClipStore::ClipStore(const QString& file_path) : file_path_(file_path) {
     statement_db_ = nullptr;
     throw CannotOpen(rc, file_path);
   }
+  read_only_ = SetUpStatementConnection(statement_db_, file_path);
+}
+
+bool ClipStore::SetUpStatementConnection(sqlite3* db, const QString& file_path) {
+  EnableSecureDelete(db);
+  // Another program reading the file holds a shared lock for a moment; a new
+  // clip's insert must wait for it rather than fail and lose the copy.
+  sqlite3_busy_timeout(db, kStatementBusyTimeoutMs);
   // SQLite falls back to reading a file it may not write. A writable file in
   // a folder that is not cannot be written either: the journal beside it
   // could not be made.
-  read_only_ = sqlite3_db_readonly(statement_db_, "main") == 1 ||
-               !QFileInfo(QFileInfo(file_path).absolutePath()).isWritable();
-  EnableSecureDelete(statement_db_);
-  // Another program reading the file holds a shared lock for a moment; a new
-  // clip's insert must wait for it rather than fail and lose the copy.
-  sqlite3_busy_timeout(statement_db_, kStatementBusyTimeoutMs);
+  return sqlite3_db_readonly(db, "main") == 1 ||
+         !QFileInfo(QFileInfo(file_path).absolutePath()).isWritable();
+}
+
+void ClipStore::Reopen(const QString& file_path) {
+  sqlite3* db = nullptr;
+  const int rc =
+      sqlite3_open_v2(file_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    throw CannotOpen(rc, file_path);
+  }
+  // A statement still open on the old connections keeps them alive until it
+  // is finalised; nothing new reaches them.
+  sqlite3_close_v2(statement_db_);
+  sqlite3_close_v2(payload_db_);
+  payload_db_ = nullptr;
+  statement_db_ = db;
+  file_path_ = file_path;
+  read_only_ = SetUpStatementConnection(db, file_path);
 }
 
 ClipStore::~ClipStore() {

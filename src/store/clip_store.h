@@ -38,6 +38,13 @@ class ClipStore {
   ClipStore(const ClipStore&) = delete;
   ClipStore& operator=(const ClipStore&) = delete;
 
+  // Goes over to the database file at `file_path` (a finished copy of this
+  // one): the same object then reads and writes that file, so everything
+  // that holds this store keeps working. The new file must exist; it is
+  // never created. Throws StoreError when it cannot be opened, and then
+  // stays on the file it had.
+  void Reopen(const QString& file_path);
+
   const QString& file_path() const { return file_path_; }
   // True when the file cannot be written here: the file or its folder is
   // write-protected, or it lies on a read-only medium. Reads work; every
@@ -117,6 +124,9 @@ class ClipStore {
   static constexpr int kPayloadBusyTimeoutMs = 250;
 
  private:
+  // Secure delete and the busy timeout on a new statement connection;
+  // whether the file is read-only there.
+  static bool SetUpStatementConnection(sqlite3* db, const QString& file_path);
   sqlite3* PayloadConnection();
   // Prepares, binds and steps one payload statement to its end, retrying
   // busy/locked results. When `on_row` is given it is called for each row.

@@ -52,7 +52,10 @@ class DataFolderMoveTest : public TempFolderTest {
 
 TEST_F(DataFolderMoveTest, TheDatabaseMovesWithEveryClipAndTheStoreWorksOnThere) {
   const QList<qint64> ids = ClipIds();
+  // The capture, the list and the other parts keep the store they were given.
+  const ClipStore* held = session_.store.get();
   EXPECT_EQ(MoveClipDatabase(session_, PathOf("new"), &registry_), "");
+  EXPECT_EQ(session_.store.get(), held);
   const QString moved =
       QDir(QFileInfo(PathOf("new")).canonicalFilePath()).filePath(kDatabaseFileName);
   EXPECT_EQ(session_.store->file_path(), moved);

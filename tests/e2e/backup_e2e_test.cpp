@@ -46,29 +46,11 @@ class BackupTest : public testing::Test {
     Keys({"key", item_key});
   }
 
-  // A window of the program's other than the main window and the tray icon,
-  // titled as the program (its message boxes); empty when there is none.
-  QString MessageBoxId() const {
-    const QStringList ids =
-        session_.Run("xdotool", {"search", "--onlyvisible", "--classname", "^scrapwell$"})
-            .split('\n', Qt::SkipEmptyParts);
-    for (const QString& id : ids) {
-      if (id == main_window_ || session_.Run("xdotool", {"getwindowname", id}) != "Scrapwell") {
-        continue;
-      }
-      if (session_.WindowGeometry(id).width() >= DesktopSession::kTrayIconLimit) return id;
-    }
-    return QString();
-  }
+  QString MessageBoxId() const { return session_.MessageBoxId(main_window_); }
 
   // Copies `text` with xclip and waits until the program has stored it.
   void Copy(const QString& text) {
-    const QString path = session_.home() + "/copy";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.toUtf8());
-    file.close();
-    session_.Run("xclip", {"-selection", "clipboard", "-t", "UTF8_STRING", "-i", path});
+    session_.CopyText(text);
     ASSERT_TRUE(DesktopSession::WaitFor([&] {
       return Read(
                  session_.DatabasePath(),
@@ -78,10 +60,8 @@ class BackupTest : public testing::Test {
         << text.toStdString();
   }
 
-  // What `sql` reads from a database file without locking it (the program
-  // may be writing the live one).
   QString Read(const QString& path, const QString& sql) const {
-    return session_.Run("sqlite3", {"file:" + path + "?immutable=1", sql});
+    return session_.ReadDatabase(path, sql);
   }
   QString ClipIds(const QString& path) const {
     return Read(path, "SELECT group_concat(id) FROM (SELECT ROWID AS id FROM CLIPDATA ORDER BY 1)");

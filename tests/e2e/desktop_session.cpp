@@ -15,6 +15,16 @@ namespace {
 constexpr int kFirstDisplay = 91;
 constexpr int kLastDisplay = 199;
 
+// Whether the X server `server` holds display `number`: its lock file names
+// it. Another test starting a server on the same number at the same moment
+// makes the socket appear too, while this one gives up.
+bool ServerHoldsDisplay(const QProcess& server, int number) {
+  QFile lock(QString("/tmp/.X%1-lock").arg(number));
+  if (server.state() != QProcess::Running || !lock.open(QIODevice::ReadOnly)) return false;
+  return lock.readAll().trimmed().toLongLong() == server.processId() &&
+         QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number));
+}
+
 bool DisplayInUse(int number) {
   return QFileInfo::exists(QString("/tmp/.X%1-lock").arg(number)) ||
          QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number));
@@ -121,11 +131,10 @@ bool DesktopSession::Start() {
     auto server = Launch("Xvfb", {display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     const bool up = WaitFor(
         [&] {
-          return server->state() != QProcess::Running ||
-                 QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number));
+          return server->state() != QProcess::Running || ServerHoldsDisplay(*server, number);
         },
         std::chrono::seconds(10));
-    if (up && server->state() == QProcess::Running) xvfb_ = std::move(server);
+    if (up && ServerHoldsDisplay(*server, number)) xvfb_ = std::move(server);
   }
   if (!xvfb_) {
     error_ = "Xvfb did not start on any free display";
@@ -191,6 +200,20 @@ QString DesktopSession::Sql(const QString& statements) const {
   return Run("sqlite3", {DatabasePath(), statements});
 }
 
+QString DesktopSession::ReadDatabase(const QString& path, const QString& sql) const {
+  return Run("sqlite3", {"file:" + path + "?immutable=1", sql});
+}
+
+void DesktopSession::CopyText(const QString& text) const {
+  const QString path = home_.filePath("copy");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) != text.toUtf8().size()) {
+    qWarning("cannot write %s", qPrintable(path));
+  }
+  file.close();
+  Run("xclip", {"-selection", "clipboard", "-t", "UTF8_STRING", "-i", path});
+}
+
 void DesktopSession::SetSetting(const QString& name, const QString& value) const {
   Sql(QString("DELETE FROM SETTINGS WHERE NAME=%1; INSERT INTO SETTINGS (NAME, VALUE) VALUES "
               "(%1, %2);")
@@ -240,6 +263,16 @@ QString DesktopSession::MainWindowId() const {
     // The tray icon is a small window of the program's with its name too.
     if (WindowGeometry(id).width() < kTrayIconLimit) continue;
     return id;
+  }
+  return QString();
+}
+
+QString DesktopSession::MessageBoxId(const QString& main_window) const {
+  const QStringList ids = Run("xdotool", {"search", "--onlyvisible", "--classname", "^scrapwell$"})
+                              .split('\n', Qt::SkipEmptyParts);
+  for (const QString& id : ids) {
+    if (id == main_window || Run("xdotool", {"getwindowname", id}) != "Scrapwell") continue;
+    if (WindowGeometry(id).width() >= kTrayIconLimit) return id;
   }
   return QString();
 }

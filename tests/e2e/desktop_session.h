@@ -64,6 +64,12 @@ class DesktopSession {
   // Runs `statements` on the clip store with the sqlite3 tool (while the
   // program is not running, or does not write); its output, trimmed.
   QString Sql(const QString& statements) const;
+  // Reads `sql` from the database file at `path` without locking it (the
+  // program may be writing it); its output, trimmed.
+  QString ReadDatabase(const QString& path, const QString& sql) const;
+  // Puts `text` on the clipboard as UTF-8 with xclip, which owns it until
+  // the next copy.
+  void CopyText(const QString& text) const;
   // Stores a setting, as the program reads it at its next start.
   void SetSetting(const QString& name, const QString& value) const;
   // A text clip in the default category, stored as a plain UTF-8 payload and
@@ -94,6 +100,9 @@ class DesktopSession {
   static constexpr int kTrayIconLimit = 64;
   // Id of the visible main window, empty when there is none.
   QString MainWindowId() const;
+  // A window of the program's other than `main_window` and the tray icon,
+  // titled as the program (its message boxes); empty when there is none.
+  QString MessageBoxId(const QString& main_window) const;
 
  private:
   std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments,

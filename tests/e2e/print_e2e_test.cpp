@@ -3,96 +3,17 @@
 // its PDF file.
 #include <gtest/gtest.h>
 
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusVariant>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QQueue>
 #include <QRegularExpression>
 #include <QThread>
 
+#include "e2e/accessibility_reader.h"
 #include "e2e/desktop_session.h"
 
 namespace scrapwell::e2e {
 namespace {
-
-// An object on the accessibility bus.
-struct Accessible {
-  QString bus_name;
-  QString path;
-};
-
-// Reads what the program's windows show through the accessibility bus (AT-SPI),
-// as a screen reader would.
-class AccessibilityReader {
- public:
-  explicit AccessibilityReader(const QString& session_bus) {
-    QDBusConnection session = QDBusConnection::connectToBus(session_bus, "print-e2e-session");
-    const QDBusMessage reply = session.call(QDBusMessage::createMethodCall(
-        "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-      address_ = reply.arguments().first().toString();
-    }
-  }
-
-  // The names (a label's text, a button's caption) of every object inside
-  // the top-level window titled `title`.
-  QStringList NamesInWindow(const QString& title) const {
-    if (address_.isEmpty()) return {};
-    const QDBusConnection bus = QDBusConnection::connectToBus(address_, "print-e2e-a11y");
-    QQueue<Accessible> queue;
-    for (const Accessible& app :
-         Children(bus, {"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"})) {
-      for (const Accessible& window : Children(bus, app)) {
-        if (Name(bus, window) == title) queue.enqueue(window);
-      }
-    }
-    QStringList names;
-    for (int visited = 0; !queue.isEmpty() && visited < 400; ++visited) {
-      const Accessible object = queue.dequeue();
-      names.append(Name(bus, object));
-      for (const Accessible& child : Children(bus, object)) queue.enqueue(child);
-    }
-    return names;
-  }
-
- private:
-  static QList<Accessible> Children(const QDBusConnection& bus, const Accessible& object) {
-    const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(
-        object.bus_name, object.path, "org.a11y.atspi.Accessible", "GetChildren"));
-    QList<Accessible> children;
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) {
-      return children;
-    }
-    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
-    list.beginArray();
-    while (!list.atEnd()) {
-      QString name;
-      QDBusObjectPath path;
-      list.beginStructure();
-      list >> name >> path;
-      list.endStructure();
-      children.append({name, path.path()});
-    }
-    list.endArray();
-    return children;
-  }
-
-  static QString Name(const QDBusConnection& bus, const Accessible& object) {
-    QDBusMessage get = QDBusMessage::createMethodCall(object.bus_name, object.path,
-                                                      "org.freedesktop.DBus.Properties", "Get");
-    get.setArguments({QString("org.a11y.atspi.Accessible"), QString("Name")});
-    const QDBusMessage reply = bus.call(get);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
-    return reply.arguments().first().value<QDBusVariant>().variant().toString();
-  }
-
-  QString address_;
-};
 
 class PrintTest : public testing::Test {
  protected:

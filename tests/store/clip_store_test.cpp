@@ -321,6 +321,28 @@ TEST_F(ClipStoreTest, PayloadConnectionNeverCreatesAMissingFile) {
   EXPECT_FALSE(QFile::exists(db_path()));
 }
 
+TEST_F(ClipStoreTest, ReopenGoesOverToACopyAndAMissingFileLeavesTheStoreAsItWas) {
+  store().SetSetting("where", "first");
+  store().StoreClipPayload("payload before", 1);  // the payload connection is open
+  const QString missing = PathOf("missing.db3");
+  EXPECT_THROW(store().Reopen(missing), StoreError);
+  EXPECT_FALSE(QFile::exists(missing));
+  EXPECT_EQ(store().file_path(), db_path());
+  store().SetSetting("where", "still first");
+
+  const QString copy = PathOf("copy.db3");
+  ASSERT_TRUE(QFile::copy(db_path(), copy));
+  store().Reopen(copy);
+  EXPECT_EQ(store().file_path(), copy);
+  store().SetSetting("where", "copy");
+  store().StoreClipPayload("payload after", 2);
+  EXPECT_EQ(store().LoadClipPayload(1), "payload before");
+  EXPECT_EQ(store().LoadClipPayload(2), "payload after");
+  // The first file no longer changes.
+  EXPECT_EQ(ClipStore(db_path()).GetSetting("where"), "still first");
+  EXPECT_EQ(ClipStore(copy).GetSetting("where"), "copy");
+}
+
 TEST_F(ClipStoreTest, FailedPayloadWriteLeavesNoHalfWrittenRow) {
   // Shrinks every reserved payload behind the store's back, so the content
   // write that follows the reservation fails.
