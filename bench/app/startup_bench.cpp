@@ -26,12 +26,25 @@ DesktopSession& Session() {
   return session;
 }
 
-double StartOnce(DesktopSession& session, double* peak_megabytes = nullptr) {
+// Resident memory is read twice: when the window shows, and once start-up
+// has settled (the rest of a long category listed, the spelling dictionary
+// read on its thread).
+struct StartMemory {
+  double at_show_megabytes = 0;
+  double settled_megabytes = 0;
+};
+constexpr auto kSettleTime = std::chrono::seconds(3);
+
+double StartOnce(DesktopSession& session, StartMemory* memory = nullptr) {
   const auto begin = std::chrono::steady_clock::now();
   auto program = session.StartProgram();
   const bool shown = session.WaitForMainWindow();
   const auto end = std::chrono::steady_clock::now();
-  if (peak_megabytes) *peak_megabytes = DesktopSession::PeakResidentMegabytes(*program);
+  if (memory) {
+    memory->at_show_megabytes = DesktopSession::PeakResidentMegabytes(*program);
+    DesktopSession::WaitFor([] { return false; }, kSettleTime);
+    memory->settled_megabytes = DesktopSession::PeakResidentMegabytes(*program);
+  }
   kill(static_cast<pid_t>(program->processId()), SIGTERM);
   program->waitForFinished(10000);
   if (!shown) return -1;
@@ -73,16 +86,17 @@ void BM_StartWithClips(benchmark::State& state) {
                        "SELECT (SELECT CatID FROM CLIPDATA WHERE Name='Welcome to Scrapwell'), "
                        "'clip ' || i, 1024, '03/04/2011 3:04:05 PM', 'Editor', 'Text', '' FROM n;")
                    .arg(state.range(0))});
-  double peak = 0;
+  StartMemory memory;
   for (auto _ : state) {
-    const double seconds = StartOnce(session, &peak);
+    const double seconds = StartOnce(session, &memory);
     if (seconds < 0) {
       state.SkipWithError("main window not shown");
       break;
     }
     state.SetIterationTime(seconds);
   }
-  state.counters["peak_rss_MB"] = peak;
+  state.counters["peak_rss_MB"] = memory.at_show_megabytes;
+  state.counters["settled_peak_rss_MB"] = memory.settled_megabytes;
   QDir(session.data_home() + "/Scrapwell").removeRecursively();
 }
 

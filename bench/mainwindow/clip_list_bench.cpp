@@ -131,7 +131,9 @@ struct Window {
   TfrmMain window{session};
 };
 
-void FillCategory(benchmark::State& state, bool with_index) {
+// A fill shows the first screen of rows at once and lists the rest in
+// pieces on the event loop; `every_row` times the listing of them all.
+void FillCategory(benchmark::State& state, bool with_index, bool every_row = false) {
   Window w(with_index);
   long per_row_bytes = 0;
   for (auto _ : state) {
@@ -140,7 +142,9 @@ void FillCategory(benchmark::State& state, bool with_index) {
     const long before = ResidentKb();
     state.ResumeTiming();
     w.Fill();
+    if (every_row) w.window.clip_list().CompleteListing();
     state.PauseTiming();
+    w.window.clip_list().CompleteListing();
     // The first fill shows what the rows take; later ones reuse freed memory.
     if (per_row_bytes == 0) {
       per_row_bytes =
@@ -154,6 +158,8 @@ void FillCategory(benchmark::State& state, bool with_index) {
 }
 void BM_FillClipList100k(benchmark::State& state) { FillCategory(state, true); }
 BENCHMARK(BM_FillClipList100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_FillClipList100kEveryRow(benchmark::State& state) { FillCategory(state, true, true); }
+BENCHMARK(BM_FillClipList100kEveryRow)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_FillClipList100kWithoutCatIdIndex(benchmark::State& state) { FillCategory(state, false); }
 BENCHMARK(BM_FillClipList100kWithoutCatIdIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -171,6 +177,7 @@ BENCHMARK(BM_ReadClipIds100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 void SortBy(benchmark::State& state, int column) {
   Window w;
   w.Fill();
+  w.window.clip_list().CompleteListing();
   for (auto _ : state) {
     w.window.clip_list().lstDetailsColumnClick(column);
     w.window.lstDetails->viewport()->repaint();
@@ -191,6 +198,7 @@ void BM_Delete1000SelectedRows(benchmark::State& state) {
     w.window.store()->ExecSQL("UPDATE CLIPDATA SET CatID=? WHERE CatID=?;",
                               {TemplateStore().big_id, trash});
     w.Fill();
+    w.window.clip_list().CompleteListing();
     QItemSelection selection;
     const ClipListModel& model = w.window.clip_list().model();
     for (int i = 0; i < kDeleted; ++i) {

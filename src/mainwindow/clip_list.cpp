@@ -24,6 +24,7 @@
 #include "clips/clip_session.h"
 #include "dialogs/tfrm_properties.h"
 #include "mainwindow/category_tree_widget.h"
+#include "mainwindow/clip_id_loader.h"
 #include "mainwindow/clip_list_model.h"
 #include "mainwindow/clip_list_sort.h"
 #include "mainwindow/clip_list_view.h"
@@ -65,6 +66,12 @@ ClipList::ClipList(ClipListServices services, QObject* parent)
     const ClipStore* store = s_.session.store.get();
     return store ? ReadClipRowsOf(*store, ids) : std::vector<ClipRow>{};
   });
+  id_loader_ =
+      new ClipIdLoader([this] { return static_cast<const ClipStore*>(s_.session.store.get()); },
+                       [this](const ClipIdsRead& piece) { AppendListedIds(piece); }, this);
+  // Pieces wait while a delete or a move that lets events run works on rows.
+  id_loader_->set_hold([this] { return deleting_ || s_.state.list_quiet; });
+  view_->set_all_rows_needed([this] { RunGuarded([this] { CompleteListing(); }); });
   view_->setModel(model_);
   view_->setColumnHidden(kClipIdColumn, true);
   view_->header()->setSortIndicator(sort_column_, Qt::AscendingOrder);
@@ -132,7 +139,7 @@ void ClipList::FillClipList() {
   const bool hotkey_only = s_.commands.IsChecked(Command::mnuHKs);
   const Settings& settings = s_.session.settings;
   model_->SetLinkColor(settings.LinksShown() ? ColorFromSetting(settings.URLColor) : QColor());
-  ClipIdsRead read = store ? ReadClipIds(*store, category_id, hotkey_only) : ClipIdsRead{};
+  ClipIdsRead read = id_loader_->Start(category_id, hotkey_only);
   model_->SetClipIds(std::move(read.ids));
   listed_category_id_ = category_id;
   listed_hotkey_only_ = hotkey_only;
@@ -147,7 +154,18 @@ void ClipList::FillClipList() {
   lstDetailsChange();
 }
 
+void ClipList::CompleteListing() { AppendListedIds(id_loader_->ReadRest()); }
+
+void ClipList::AppendListedIds(const ClipIdsRead& read) {
+  model_->AppendClipIds(read.ids);
+  if (!s_.state.list_quiet) UpdateStatusText();
+  if (!read.error.isEmpty()) {
+    emit StatusText(kMessagePanel, "The clip list could not be read: " + read.error);
+  }
+}
+
 void ClipList::Clear() {
+  id_loader_->Stop();
   model_->SetRows({});
   s_.state.last_shown_row = -1;
   ShowSelectedClip();
@@ -275,6 +293,7 @@ void ClipList::EnableTextCommands(bool enabled) {
 
 void ClipList::lstDetailsColumnClick(int column) {
   column = std::min(column, static_cast<int>(kHotkeyColumn));
+  CompleteListing();
   if (column == sort_column_) descending_ = !descending_;
   sort_column_ = column;
   BusyCursor busy;

@@ -17,6 +17,7 @@ class QTreeWidgetItem;
 
 namespace scrapwell {
 
+class ClipIdLoader;
 class ClipListModel;
 class ClipListView;
 class CommandSet;
@@ -66,6 +67,9 @@ class ClipList : public QObject {
   // node when none is selected) and sets the status text. A read that fails
   // is reported once on status panel 0, with the rows read before it listed.
   void FillClipList();
+  // Lists at once the rows of the shown category still to come in (a long
+  // category comes in pieces after its first rows are shown).
+  void CompleteListing();
   // Removes every row (the Trash was emptied while shown, say).
   void Clear();
   // Selects the first row, if any, and shows its clip on the "Clip" tab.
@@ -154,6 +158,8 @@ class ClipList : public QObject {
   void ConnectCommands();
   void StartDrag();
   void UpdateStatusText();
+  // Rows that came in for the listed category go at the end.
+  void AppendListedIds(const ClipIdsRead& read);
   std::vector<int> SelectedRows() const;
   void EnableTextCommands(bool enabled);
   void OnLinkClicked(const QModelIndex& index, const QPoint& at);
@@ -170,6 +176,7 @@ class ClipList : public QObject {
 
   ClipListServices s_;
   ClipListModel* model_;
+  ClipIdLoader* id_loader_;
   ClipListView* view_;
   QString category_name_;
   // The category and filter the list was filled from.

@@ -193,6 +193,14 @@ void ClipListModel::InsertTopRow(ClipRow row) {
   endInsertRows();
 }
 
+void ClipListModel::AppendClipIds(const std::vector<qint64>& ids) {
+  if (ids.empty()) return;
+  const int first = rowCount();
+  beginInsertRows({}, first, first + int(ids.size()) - 1);
+  ids_.insert(ids_.end(), ids.begin(), ids.end());
+  endInsertRows();
+}
+
 void ClipListModel::RemoveRows(const std::vector<int>& sorted_rows) {
   if (sorted_rows.empty()) return;
   const bool contiguous =

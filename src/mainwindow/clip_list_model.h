@@ -71,6 +71,8 @@ class ClipListModel : public QAbstractTableModel {
   void SetClipIds(std::vector<qint64> ids);
   void SetRows(std::vector<ClipRow> rows);
   void InsertTopRow(ClipRow row);
+  // More rows, by ids (read as shown), after the last.
+  void AppendClipIds(const std::vector<qint64>& ids);
   // Removes the rows at `sorted_rows` (ascending, no repeats).
   void RemoveRows(const std::vector<int>& sorted_rows);
   // Puts the rows in `order` (order[i] is the old index of the new row i);

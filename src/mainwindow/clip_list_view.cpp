@@ -61,7 +61,13 @@ void ClipListView::keyReleaseEvent(QKeyEvent* event) {
   }
 }
 
+void ClipListView::selectAll() {
+  if (all_rows_needed_) all_rows_needed_();
+  QTableView::selectAll();
+}
+
 QModelIndex ClipListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if (action == MoveEnd && all_rows_needed_) all_rows_needed_();
   if ((action == MoveHome || action == MoveEnd) && model() && model()->rowCount() > 0) {
     const int column = currentIndex().isValid() ? currentIndex().column() : 0;
     return model()->index(action == MoveHome ? 0 : model()->rowCount() - 1, column);

@@ -23,6 +23,11 @@ class ClipListView : public QTableView {
   // Runs the drag of the selected rows when the user starts one; the view
   // does not drag by itself.
   void set_drag_handler(std::function<void()> handler) { drag_handler_ = std::move(handler); }
+  // Called before the view goes to the last row or selects every row: the
+  // rows of a long category may still be coming in.
+  void set_all_rows_needed(std::function<void()> handler) { all_rows_needed_ = std::move(handler); }
+
+  void selectAll() override;
 
  signals:
   // The Delete key alone was pressed (not repeated): Shift+Del reaches the
@@ -42,6 +47,7 @@ class ClipListView : public QTableView {
 
  private:
   std::function<void()> drag_handler_;
+  std::function<void()> all_rows_needed_;
 };
 
 }  // namespace scrapwell

@@ -1,5 +1,7 @@
 #include "store/clip_hotkeys.h"
 
+#include <algorithm>
+
 #include "store/clip_store.h"
 
 namespace scrapwell {
@@ -12,6 +14,11 @@ QList<ClipHotkeyRow> ReadClipHotkeys(const ClipStore& store, bool* failed) {
     rows.append({query.Text(0), int(query.Int64(1)), query.Int64(2)});
   }
   if (failed) *failed = query.failed();
+  // Oldest clip first, so that of two clips with one hotkey the older keeps
+  // it. Sorted here: with ORDER BY the planner would scan every clip in id
+  // order instead of the few in the hotkey index.
+  std::sort(rows.begin(), rows.end(),
+            [](const ClipHotkeyRow& a, const ClipHotkeyRow& b) { return a.clip_id < b.clip_id; });
   return rows;
 }
 

@@ -1,5 +1,7 @@
 #include "store/clip_list_rows.h"
 
+#include <limits>
+
 #include "store/clip_records.h"
 #include "store/clip_store.h"
 
@@ -40,14 +42,23 @@ ClipRow RowFrom(const SqlQuery& query) {
 }  // namespace
 
 ClipIdsRead ReadClipIds(const ClipStore& store, qint64 category_id, bool hotkey_only) {
+  // LIMIT -1 is no limit.
+  return ReadClipIdsBefore(store, category_id, hotkey_only, std::numeric_limits<qint64>::max(), -1);
+}
+
+ClipIdsRead ReadClipIdsBefore(const ClipStore& store, qint64 category_id, bool hotkey_only,
+                              qint64 before_id, int limit) {
   SqlQuery query =
-      hotkey_only ? store.Query(
-                        "SELECT ROWID FROM CLIPDATA WHERE CatID=? AND HotkeyChars<>'' ORDER BY "
-                        "ROWID DESC;",
-                        {category_id})
-                  : store.Query("SELECT ROWID FROM CLIPDATA WHERE CatID=? ORDER BY ROWID DESC;",
-                                {category_id});
+      hotkey_only
+          ? store.Query(
+                "SELECT ROWID FROM CLIPDATA WHERE CatID=? AND ROWID<? AND HotkeyChars<>'' ORDER "
+                "BY ROWID DESC LIMIT ?;",
+                {category_id, before_id, limit})
+          : store.Query(
+                "SELECT ROWID FROM CLIPDATA WHERE CatID=? AND ROWID<? ORDER BY ROWID DESC LIMIT ?;",
+                {category_id, before_id, limit});
   ClipIdsRead read;
+  if (limit > 0) read.ids.reserve(size_t(limit));
   while (query.Next()) read.ids.push_back(query.Int64(0));
   read.error = query.error();
   return read;

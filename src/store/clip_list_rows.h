@@ -32,13 +32,17 @@ struct ClipRow {
 };
 
 // The ids of a category's clips, newest first (with `hotkey_only` only those
-// with a hotkey): what a list of any length needs at once. When the read
-// failed part-way, `error` says what failed.
+// with a hotkey). When the read failed part-way, `error` says what failed.
 struct ClipIdsRead {
   std::vector<qint64> ids;
   QString error;
 };
 ClipIdsRead ReadClipIds(const ClipStore& store, qint64 category_id, bool hotkey_only);
+// The same, in pieces: at most `limit` ids, of the clips older than
+// `before_id` (a keyset on the id, so each piece costs the same however far
+// into the category it starts).
+ClipIdsRead ReadClipIdsBefore(const ClipStore& store, qint64 category_id, bool hotkey_only,
+                              qint64 before_id, int limit);
 // The rows of `ids`, in that order; clips that no longer exist are left
 // out. One statement for the lot. Never throws.
 std::vector<ClipRow> ReadClipRowsOf(const ClipStore& store, const std::vector<qint64>& ids);

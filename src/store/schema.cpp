@@ -28,6 +28,12 @@ constexpr SqlText kCreateBlobsIndex = "CREATE INDEX IF NOT EXISTS BLOBS_CLIPID O
 // large history a full scan of CLIPDATA for each would dominate.
 constexpr SqlText kCreateClipDataIndex =
     "CREATE INDEX IF NOT EXISTS CLIPDATA_CATID ON CLIPDATA (CatID);";
+// The clips that have a hotkey are read at every start; only those few rows
+// are in this index, so a long history is not scanned for them and a copy
+// without a hotkey costs it nothing.
+constexpr SqlText kCreateHotkeysIndex =
+    "CREATE INDEX IF NOT EXISTS CLIPDATA_HOTKEYS ON CLIPDATA (HotkeyChars) WHERE "
+    "HotkeyChars<>'';";
 
 void ConvertCategories(ClipStore& store) {
   store.ExecSQL(
@@ -103,6 +109,7 @@ void CreateOrUpgradeSchema(ClipStore& store, SchemaUpgradeProgress* progress) {
   store.ExecSQL(kCreateCats);
   store.ExecSQL(kCreateBlobsIndex);
   store.ExecSQL(kCreateClipDataIndex);
+  store.ExecSQL(kCreateHotkeysIndex);
 }
 
 }  // namespace scrapwell

@@ -11,6 +11,7 @@
 
 #include "clip_list_fixture.h"
 #include "mainwindow/clip_editor.h"
+#include "mainwindow/clip_id_loader.h"
 #include "mainwindow/clip_viewer.h"
 #include "mainwindow/shared_images.h"
 #include "richtext/text_payload.h"
@@ -538,8 +539,10 @@ TEST_F(ClipListTest, AHundredThousandClipsAreListedSortedAndDeletedAcrossPages) 
       "printf('clip %06d', i), 100001 - i, '03/04/2011 15:04:05', 'Editor', 'Text', '' FROM n;",
       {work_id_});
   list().FillClipList();
-  ASSERT_EQ(model().rowCount(), 100000);
+  // The first rows are listed at once; the rest come in while events run.
+  EXPECT_EQ(model().rowCount(), ClipIdLoader::kFirstPieceIds);
   EXPECT_EQ(Cell(0, kNameColumn), "clip 100000");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model().rowCount() == 100000; }, 10000));
   EXPECT_EQ(Cell(99999, kNameColumn), "clip 000001");
 
   // Sizes run against the ids: sorting by size turns the list round.
@@ -575,6 +578,50 @@ TEST_F(ClipListTest, AHundredThousandClipsAreListedSortedAndDeletedAcrossPages) 
   EXPECT_EQ(ClipsIn(trash_id_), 5001);
   EXPECT_EQ(Cell(99, kNameColumn), before_selection);
   EXPECT_EQ(Cell(100, kNameColumn), after_selection);
+}
+
+// While the rows of a long category are still coming in, whatever needs
+// every row gets them at once, a copy on top is listed once, and another
+// category's rows never mix with the rest of the first one's.
+TEST_F(ClipListTest, ALongCategoryComingInPiecesIsWholeWhereverEveryRowCounts) {
+  const int count = ClipIdLoader::kFirstPieceIds + ClipIdLoader::kPieceIds + 5;
+  store().ExecSQL(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+      "INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) SELECT ?, "
+      "printf('clip %06d', i), i, '03/04/2011 15:04:05', 'Editor', 'Text', '' FROM n;",
+      {count, work_id_});
+  const auto expect_whole_list = [&](int rows) {
+    ASSERT_EQ(model().rowCount(), rows);
+    const std::vector<qint64>& ids = model().clip_ids();
+    std::vector<qint64> newest_first = ids;
+    std::sort(newest_first.rbegin(), newest_first.rend());
+    EXPECT_EQ(std::adjacent_find(newest_first.begin(), newest_first.end()), newest_first.end());
+  };
+
+  list().FillClipList();
+  ASSERT_LT(model().rowCount(), count);
+  window_.lstDetails->selectAll();  // Ctrl+A
+  expect_whole_list(count);
+  EXPECT_EQ(int(selection().selectedRows().size()), count);
+
+  list().FillClipList();
+  list().InsertClipAtTop(AddClip(work_id_, "copied meanwhile"));
+  QTest::keyClick(window_.lstDetails, Qt::Key_End);
+  expect_whole_list(count + 1);
+  EXPECT_EQ(selection().currentIndex().row(), count);
+  EXPECT_EQ(Cell(count, kNameColumn), "clip 000001");
+
+  list().FillClipList();
+  list().lstDetailsColumnClick(kSizeColumn);  // a sort lists every row first
+  expect_whole_list(count + 1);
+  EXPECT_EQ(Cell(0, kNameColumn), "clip 000001");
+
+  // Another category while the first is coming in: nothing more of it.
+  list().FillClipList();
+  Show(trash_id_);
+  list().FillClipList();
+  QTest::qWait(200);
+  EXPECT_EQ(model().rowCount(), ClipsIn(trash_id_));
 }
 
 }  // namespace

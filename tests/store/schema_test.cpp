@@ -75,7 +75,8 @@ TEST_F(SchemaTest, NewFileGetsSixTablesUtf16leAndOneVersionRowAfterManyOpens) {
       "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE type='index' "
       "ORDER BY name)");
   ASSERT_TRUE(indexes.Next());
-  EXPECT_EQ(indexes.Text(0), "BLOBS_CLIPID,CLIPDATA_CATID,sqlite_autoindex_RULES_1");
+  EXPECT_EQ(indexes.Text(0),
+            "BLOBS_CLIPID,CLIPDATA_CATID,CLIPDATA_HOTKEYS,sqlite_autoindex_RULES_1");
   EXPECT_EQ(CountRows(store, "DBVER"), 1);
   EXPECT_EQ(store.GetSetting("DBVER"), "2");
 }
