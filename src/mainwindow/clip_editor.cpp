@@ -4,12 +4,15 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 
+#include "mainwindow/quiet_scroll_bar.h"
 #include "richtext/text_transforms.h"
 
 namespace scrapwell {
 
 ClipEditor::ClipEditor(QWidget* parent) : QTextEdit(parent) {
   setObjectName("EditView");
+  setVerticalScrollBar(new QuietScrollBar(Qt::Vertical, this));
+  setHorizontalScrollBar(new QuietScrollBar(Qt::Horizontal, this));
   setAcceptRichText(true);
   setTabChangesFocus(false);
   setMouseTracking(true);

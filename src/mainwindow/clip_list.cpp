@@ -197,7 +197,10 @@ void ClipList::ShowCapturedClip(qint64 clip_id, bool inserted) {
   // The viewer reloads even when the top row was shown before (appended
   // text).
   s_.state.last_shown_row = -1;
-  DeselectAllClips();
+  // Selecting the top row replaces the selection; clearing it first would
+  // turn the clip commands off and on again, and every toolbar and menu
+  // showing them would be laid out and drawn anew for each copy.
+  if (model_->rowCount() == 0) DeselectAllClips();
   ShowFirstClip();
 }
 

@@ -4,10 +4,13 @@
 #include <QKeyEvent>
 
 #include "mainwindow/clip_cell_delegate.h"
+#include "mainwindow/quiet_scroll_bar.h"
 
 namespace scrapwell {
 
 ClipListView::ClipListView(QWidget* parent) : QTableView(parent) {
+  setVerticalScrollBar(new QuietScrollBar(Qt::Vertical, this));
+  setHorizontalScrollBar(new QuietScrollBar(Qt::Horizontal, this));
   // Every row has the same height, so the view never measures 100,000 rows.
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -58,6 +61,23 @@ void ClipListView::keyReleaseEvent(QKeyEvent* event) {
       break;
     default:
       break;
+  }
+}
+
+void ClipListView::setSelectionModel(QItemSelectionModel* selection_model) {
+  QTableView::setSelectionModel(selection_model);
+  // The table hands its selection to the headers as well, and they redraw
+  // every section a selected row crosses at each change: the whole header
+  // at every copy or click. Nothing here shows a selected section, so the
+  // headers keep a selection of their own that never changes.
+  if (header_selection_ && header_selection_->model() != model()) {
+    delete header_selection_;
+    header_selection_ = nullptr;
+  }
+  if (!header_selection_ && model()) header_selection_ = new QItemSelectionModel(model(), this);
+  if (header_selection_) {
+    horizontalHeader()->setSelectionModel(header_selection_);
+    verticalHeader()->setSelectionModel(header_selection_);
   }
 }
 

@@ -28,6 +28,7 @@ class ClipListView : public QTableView {
   void set_all_rows_needed(std::function<void()> handler) { all_rows_needed_ = std::move(handler); }
 
   void selectAll() override;
+  void setSelectionModel(QItemSelectionModel* selection_model) override;
 
  signals:
   // The Delete key alone was pressed (not repeated): Shift+Del reaches the
@@ -48,6 +49,9 @@ class ClipListView : public QTableView {
  private:
   std::function<void()> drag_handler_;
   std::function<void()> all_rows_needed_;
+  // The headers' own selection, which nothing ever changes (see
+  // setSelectionModel).
+  QItemSelectionModel* header_selection_ = nullptr;
 };
 
 }  // namespace scrapwell

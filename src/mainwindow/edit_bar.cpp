@@ -96,8 +96,9 @@ void EditToolBar::EditViewSelectionChange() {
   UnderlineButton->setChecked(format.fontUnderline());
   BulletsButton->setChecked(cursor.currentList() != nullptr);
   const QFont font = format.font();
-  FontSize->setValue(
-      qRound(font.pointSizeF() > 0 ? font.pointSizeF() : editor_->font().pointSizeF()));
+  const int size = qRound(font.pointSizeF() > 0 ? font.pointSizeF() : editor_->font().pointSizeF());
+  // The box redraws at every setValue, even to the value it shows.
+  if (FontSize->value() != size) FontSize->setValue(size);
   const QStringList families = format.fontFamilies().toStringList();
   const QString family = families.isEmpty() ? editor_->font().family() : families.first();
   const int index = FontName->findText(family, Qt::MatchFixedString);

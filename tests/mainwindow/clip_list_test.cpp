@@ -2,17 +2,20 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <functional>
 
 #include "clip_list_fixture.h"
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/clip_id_loader.h"
 #include "mainwindow/clip_viewer.h"
+#include "mainwindow/quiet_scroll_bar.h"
 #include "mainwindow/shared_images.h"
 #include "richtext/text_payload.h"
 #include "store/error_guard.h"
@@ -452,6 +455,80 @@ TEST_F(ClipListTest, DeletingOrMovingTheShownClipKeepsItsEditsAndEmptiesTheEdito
     viewer.EditViewExit();
     EXPECT_EQ(payload_text(id), QString("payload of %1 edited").arg(c.what));
   }
+}
+
+// Counts the paint events of widgets.
+class PaintCounter : public QObject {
+ public:
+  void Watch(QWidget* widget) {
+    widget->installEventFilter(this);
+    counts_[widget] = 0;
+  }
+  int count(QWidget* widget) const { return counts_.value(widget); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++counts_[static_cast<QWidget*>(watched)];
+    return false;
+  }
+
+ private:
+  QHash<QWidget*, int> counts_;
+};
+
+// A copy redraws the rows and the viewer, not the window around them: the
+// clip commands do not go off and on again, the headers ignore the row
+// selection and a status panel's new text leaves the status bar's layout
+// as it was.
+TEST_F(ClipListTest, ACaptureRedrawsTheRowsAndNotTheToolbarHeaderOrStatusBar) {
+  AddClip(work_id_, "older");
+  list().FillClipList();
+  list().ShowFirstClip();
+  window_.resize(900, 600);
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  QTest::qWait(50);
+
+  PaintCounter paints;
+  QWidget* rows = window_.lstDetails->viewport();
+  QWidget* header = window_.lstDetails->horizontalHeader()->viewport();
+  QWidget* first_panel = window_.findChild<QLabel*>("StatusPanel1");
+  QWidget* delete_button = window_.ToolBar1->widgetForAction(ActionNamed(window_, "tbDelete"));
+  ASSERT_TRUE(first_panel && delete_button);
+  QWidget* toolbar = window_.ToolBar1;
+  for (QWidget* widget : {rows, header, first_panel, delete_button, toolbar}) paints.Watch(widget);
+  QSignalSpy command_changes(ActionNamed(window_, "tbDelete"), &QAction::changed);
+  list().ShowCapturedClip(AddClip(work_id_, "captured"), /*inserted=*/true);
+  QTest::qWait(50);
+
+  EXPECT_GT(paints.count(rows), 0);
+  EXPECT_EQ(command_changes.count(), 0);
+  for (QWidget* widget : {header, first_panel, delete_button, toolbar}) {
+    EXPECT_EQ(paints.count(widget), 0) << widget->metaObject()->className();
+  }
+}
+
+// A row more in a long list does not move the slider by a pixel: the bar
+// is left alone. A move it shows, or an end reached, redraws it.
+TEST(QuietScrollBarTest, RedrawsOnlyWhatMovesTheSliderOrReachesAnEnd) {
+  QuietScrollBar bar(Qt::Vertical);
+  bar.resize(16, 300);
+  bar.setRange(0, 100000);
+  bar.setPageStep(20);
+  bar.setValue(50000);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  QTest::qWait(20);
+  PaintCounter paints;
+  paints.Watch(&bar);
+  const auto paints_after = [&](const std::function<void()>& change) {
+    const int before = paints.count(&bar);
+    change();
+    QTest::qWait(20);
+    return paints.count(&bar) - before;
+  };
+  EXPECT_EQ(paints_after([&] { bar.setMaximum(100001); }), 0);
+  EXPECT_EQ(paints_after([&] { bar.setValue(50001); }), 0);
+  EXPECT_GT(paints_after([&] { bar.setValue(90000); }), 0);
+  EXPECT_GT(paints_after([&] { bar.setMaximum(1000); }), 0);  // the value is now the end
 }
 
 TEST_F(ClipListTest, CapturesAndRefreshShowTheTopClipOnTheClipTabWithoutOpeningIt) {
