@@ -22,6 +22,7 @@
 #include "clip_payloads.h"
 #include "clips/clip_session.h"
 #include "dialogs/tfrm_email.h"
+#include "mail/smtp_sender.h"
 #include "mainwindow/clip_viewer.h"
 #include "mainwindow/email_commands.h"
 #include "mainwindow/tfrm_main.h"
@@ -92,6 +93,7 @@ void SendClip(benchmark::State& state, qint64 EmailWindow::*clip, const char* ty
     EmailDialogServices services;
     services.data_folder = w.folder.path();
     services.account = {"me@sender.test", w.server.address(), "", ""};
+    services.make_transport = [](QString*) { return std::make_unique<SmtpSender>(); };
     services.write_attachment = [&w, type] {
       return w.window.email_commands().WriteAttachment(type);
     };

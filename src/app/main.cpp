@@ -12,6 +12,7 @@
 #include "app/termination_signals.h"
 #include "capture/clipboard_capture.h"
 #include "clips/clip_session.h"
+#include "mail/smtp_module.h"
 #include "mainwindow/paste_commands.h"
 #include "mainwindow/tfrm_main.h"
 #include "mainwindow/theme_icon.h"
@@ -167,6 +168,14 @@ int main(int argc, char** argv) {
     };
   }
 #endif
+
+  // The SMTP conversation likewise comes from a module, loaded at the first
+  // e-mail: see SmtpModule.
+  SmtpModule smtp_module(
+      SmtpModule::Locate(QCoreApplication::applicationDirPath(), SCRAPWELL_MODULE_DIR));
+  environment.make_smtp_transport = [&smtp_module](QString* error) {
+    return smtp_module.Create(error);
+  };
 
   // The clip store, the settings and the payload buffers live as long as the
   // program; the window works on them.

@@ -51,6 +51,7 @@ std::unique_ptr<TfrmMain> StartMainWindow(const StartupEnvironment& environment,
   services.upgrade_progress = &upgrade_window;
   services.help_file = ProgramFile(program_folder, "scrapwell.chm");
   services.make_web_view = environment.make_web_view;
+  services.make_smtp_transport = environment.make_smtp_transport;
   if (splash) {
     services.splash_progress = [&](int percent) {
       splash->SetProgress(percent);

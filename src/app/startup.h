@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "mail/smtp_transport.h"
 #include "platform/web_view.h"
 
 namespace scrapwell {
@@ -31,6 +32,7 @@ struct StartupEnvironment {
   // Makes the web view of the viewer's "Web Browser" tab; empty when the
   // program has none.
   WebViewFactory make_web_view;
+  SmtpTransportFactory make_smtp_transport;
 };
 
 // What start-up showed, for whoever wants to know.

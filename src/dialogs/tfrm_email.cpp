@@ -19,7 +19,7 @@
 namespace scrapwell {
 
 TfrmEmail::TfrmEmail(QWidget* owner, EmailDialogServices services)
-    : QDialog(owner), s_(std::move(services)), job_(new SmtpSendJob) {
+    : QDialog(owner), s_(std::move(services)), job_(new SmtpSendJob(s_.make_transport)) {
   setObjectName("frmEmail");
   setWindowTitle("Send Clip to Email Recipient");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

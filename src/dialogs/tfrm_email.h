@@ -6,6 +6,7 @@
 
 #include "mail/clip_mail.h"
 #include "mail/smtp_request.h"
+#include "mail/smtp_transport.h"
 
 class QComboBox;
 class QLabel;
@@ -30,6 +31,8 @@ struct EmailDialogServices {
   // "Send". The path is empty when the file could not be written.
   std::function<MailAttachment()> write_attachment;
   SmtpTransportOptions transport{};
+  // Makes the SMTP conversation of each send (see SmtpSendJob).
+  SmtpTransportFactory make_transport{};
 };
 
 // "Send Clip to Email Recipient": the recipient (an editable list of the

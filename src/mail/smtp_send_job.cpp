@@ -2,17 +2,22 @@
 
 #include <QThread>
 
-#include "mail/smtp_sender.h"
-
 namespace scrapwell {
 
-SmtpSendJob::SmtpSendJob() : QObject(nullptr) {}
+SmtpSendJob::SmtpSendJob(SmtpTransportFactory make_transport)
+    : QObject(nullptr), make_transport_(std::move(make_transport)) {}
 
 SmtpSendJob::~SmtpSendJob() = default;
 
 void SmtpSendJob::Start(SmtpRequest request) {
   if (running() || released_) return;
-  sender_ = std::make_unique<SmtpSender>();
+  QString error = "E-mail is not available in this installation";
+  sender_ = make_transport_ ? make_transport_(&error) : nullptr;
+  if (!sender_) {
+    result_ = {false, error};
+    emit Finished(result_);
+    return;
+  }
   // The thread uses the job's sender and reports through the job's signals:
   // the job outlives the thread (Release waits for its end), and Qt queues
   // each signal to the receivers' thread.

@@ -5,14 +5,13 @@
 #include <memory>
 
 #include "mail/smtp_request.h"
+#include "mail/smtp_transport.h"
 
 class QThread;
 
 namespace scrapwell {
 
-class SmtpSender;
-
-// Sends one message at a time through SmtpSender on a thread of its own, so
+// Sends one message at a time through a transport on a thread of its own, so
 // the window goes on answering however long the server takes, and reports
 // on the thread the job lives in (the GUI thread).
 //
@@ -23,7 +22,9 @@ class SmtpSender;
 class SmtpSendJob : public QObject {
   Q_OBJECT
  public:
-  SmtpSendJob();
+  // Each send gets a transport from `make_transport`; a send that gets
+  // none reports Finished, with the reason, before Start returns.
+  explicit SmtpSendJob(SmtpTransportFactory make_transport);
 
   // Starts sending `request`; nothing while a send runs.
   void Start(SmtpRequest request);
@@ -45,7 +46,8 @@ class SmtpSendJob : public QObject {
   ~SmtpSendJob() override;
   void ThreadEnded();
 
-  std::unique_ptr<SmtpSender> sender_;
+  SmtpTransportFactory make_transport_;
+  std::unique_ptr<SmtpTransport> sender_;
   QThread* thread_ = nullptr;
   // Written by the thread, read once it has ended.
   SmtpResult result_;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "mail/smtp_request.h"
+#include "mail/smtp_transport.h"
 
 namespace scrapwell {
 
@@ -18,7 +19,7 @@ struct SmtpConversation;
 // A login is only ever sent over TLS: a request with a user and
 // SmtpTls::kTryStartTls is refused before connecting. "ok" means the server
 // accepted the message (its answer to the end of the data).
-class SmtpSender {
+class SmtpSender : public SmtpTransport {
  public:
   SmtpSender();
   SmtpSender(const SmtpSender&) = delete;
@@ -27,12 +28,12 @@ class SmtpSender {
   // Sends `request`, reporting through `events` on the calling thread.
   // Blocks until the message is sent, the send fails or it is cancelled:
   // call it on a thread of its own. One send per sender.
-  SmtpResult Send(const SmtpRequest& request, const SmtpEvents& events = {});
+  SmtpResult Send(const SmtpRequest& request, const SmtpEvents& events = {}) override;
 
   // Ends the send at once, from any thread: a running one stops waiting and
   // drops its connection (the result says "Cancelled"); one not begun yet
   // does not begin.
-  void Cancel();
+  void Cancel() override;
 
  private:
   SmtpResult Converse(const SmtpRequest& request, SmtpConversation& conversation);

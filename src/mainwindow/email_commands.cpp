@@ -37,6 +37,7 @@ void EmailCommands::mnuSMTPClick() {
   dialog.account = {settings.email, settings.smtpserver, settings.smtpuser, settings.smtppass};
   dialog.write_attachment = [this, type = *type] { return WriteAttachment(type); };
   dialog.transport = s_.transport;
+  dialog.make_transport = s_.make_transport;
   TfrmEmail::Run(&s_.window, std::move(dialog));
 }
 

@@ -7,6 +7,7 @@
 
 #include "mail/clip_mail.h"
 #include "mail/smtp_request.h"
+#include "mail/smtp_transport.h"
 
 class QWidget;
 
@@ -39,6 +40,9 @@ struct EmailCommandsServices {
   // Time limits and trusted authorities of the SMTP connection (tests
   // shorten the limits and trust a test authority).
   SmtpTransportOptions transport{};
+  // Makes the SMTP conversation of each send; empty: e-mail is not
+  // available (the dialog says so when Send is pressed).
+  SmtpTransportFactory make_transport{};
 };
 
 // "Send Clip by Email" (menu, toolbar and the clip list's pop-up): the
@@ -61,6 +65,7 @@ class EmailCommands : public QObject {
   MailAttachment WriteAttachment(const QString& type) const;
 
   void set_transport(SmtpTransportOptions transport) { s_.transport = std::move(transport); }
+  void set_make_transport(SmtpTransportFactory make) { s_.make_transport = std::move(make); }
 
  private:
   QByteArray RichText() const;

@@ -384,6 +384,7 @@ void TfrmMain::FormCreate(const StartupServices& services) {
   // Without a web view the viewer keeps "Clip" and "Comments" and every
   // browser step below is skipped. The view itself is made when the tab is
   // first used, so that no start waits for the web engine.
+  email_commands_->set_make_transport(services.make_smtp_transport);
   state_.browser_available = static_cast<bool>(services.make_web_view);
   if (state_.browser_available) BuildWebBrowserTab(services.make_web_view);
   // A store that is locked is waited for; a damaged one is never written.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "clips/capture_state.h"
+#include "mail/smtp_transport.h"
 #include "mainwindow/main_state.h"
 #include "mainwindow/window_layout.h"
 #include "platform/web_view.h"
@@ -77,6 +78,9 @@ struct StartupServices {
   // Makes the web view of the viewer's "Web Browser" tab; empty when the
   // program has none (the viewer then has only "Clip" and "Comments").
   WebViewFactory make_web_view;
+  // The SMTP conversation of "Send Clip by Email"; empty: e-mail is not
+  // available.
+  SmtpTransportFactory make_smtp_transport;
 };
 
 // The main window: the frame with its panes, menus, toolbar and status bar.

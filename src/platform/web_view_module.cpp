@@ -1,19 +1,13 @@
 #include "platform/web_view_module.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "platform/module_location.h"
 
 namespace scrapwell {
 
 WebViewModule::WebViewModule(const QString& path) : library_(path) {}
 
 QString WebViewModule::Locate(const QString& program_folder, const QString& installed_folder) {
-  for (const QString& folder : {program_folder, installed_folder}) {
-    if (folder.isEmpty()) continue;
-    const QString path = QDir(folder).filePath(kWebViewModuleName);
-    if (QFileInfo(path).isFile()) return path;
-  }
-  return QString();
+  return LocateModule(kWebViewModuleName, program_folder, installed_folder);
 }
 
 std::unique_ptr<WebView> WebViewModule::Create(QWidget* parent, const WebViewEvents& events,

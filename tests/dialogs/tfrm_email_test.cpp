@@ -17,6 +17,7 @@
 
 #include "mail/recipient_history.h"
 #include "mail/smtp_send_job.h"
+#include "mail/smtp_sender.h"
 #include "support/smtp_test_server.h"
 #include "support/temp_folder.h"
 
@@ -40,6 +41,9 @@ class TfrmEmailTest : public TempFolderTest {
       WriteFile(PathOf("clip.rtf"), "{\\rtf1 the clip}");
       return MailAttachment{PathOf("clip.rtf"), "clip.rtf", "application/rtf"};
     };
+    if (with_transport_) {
+      services.make_transport = [](QString*) { return std::make_unique<SmtpSender>(); };
+    }
     services.transport.ca_file = certificates_->ca_file();
     services.transport.connect_timeout_ms = 60000;
     services.transport.stall_timeout_s = 60;
@@ -56,6 +60,9 @@ class TfrmEmailTest : public TempFolderTest {
     if (!dialog_->job()->running()) return !ended.isEmpty();
     return ended.wait(20000);
   }
+  // False: the dialog gets no SMTP conversation, as where the module that
+  // holds it is missing.
+  bool with_transport_ = true;
   QStringList ListedRecipients() const {
     QStringList items;
     for (int i = 0; i < dialog_->cboEmail->count(); ++i)
@@ -145,6 +152,15 @@ TEST_F(TfrmEmailTest, TheStatusSaysWhetherTheServerTookTheMessage) {
       EXPECT_FALSE(server->Commands().contains("AUTH"));
     }
   }
+}
+
+TEST_F(TfrmEmailTest, WithoutAnSmtpConversationSendFailsAndSaysWhy) {
+  with_transport_ = false;
+  Open("127.0.0.1:" + QString::number(ClosedPort()));
+  ASSERT_TRUE(Send("you@recipient.test"));
+  EXPECT_EQ(dialog_->StatusText(), kEmailFailedText);
+  EXPECT_EQ(dialog_->StatusBar1->toolTip(), "E-mail is not available in this installation");
+  EXPECT_TRUE(dialog_->btnSend->isEnabled());
 }
 
 TEST_F(TfrmEmailTest, AnythingButOneAddressIsRefusedBeforeAnythingIsWrittenOrSent) {

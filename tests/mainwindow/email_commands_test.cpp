@@ -17,6 +17,7 @@
 #include "dialogs/tfrm_email.h"
 #include "mail/clip_mail.h"
 #include "mail/recipient_history.h"
+#include "mail/smtp_sender.h"
 #include "mainwindow/clip_document_loader.h"
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/clip_viewer.h"
@@ -50,6 +51,8 @@ class EmailCommandsTest : public ClipListTest {
     transport.connect_timeout_ms = 10000;
     transport.stall_timeout_s = 10;
     window_.email_commands().set_transport(transport);
+    window_.email_commands().set_make_transport(
+        [](QString*) { return std::make_unique<SmtpSender>(); });
   }
 
   qint64 AddPayloadClip(const QString& type, const QByteArray& payload) {
