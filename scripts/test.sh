@@ -27,4 +27,14 @@ export ASAN_OPTIONS=halt_on_error=1:print_stacktrace=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 cd build/asan
-ctest --output-on-failure --timeout 300 "$@"
+if [ $# -gt 0 ]; then
+  exec ctest --output-on-failure --timeout 300 "$@"
+fi
+# Everything but the e2e tests runs two at a time (the fuzz targets fuzz for
+# a fixed time, whatever the load). The e2e tests run one at a time: each
+# drives a desktop of its own, and a second desktop's load can make one wait
+# past its timeouts. Both runs happen; either failing fails the whole.
+status=0
+ctest --output-on-failure --timeout 300 -LE e2e -j2 || status=$?
+ctest --output-on-failure --timeout 300 -L e2e || status=$?
+exit "$status"
