@@ -21,23 +21,23 @@ class PanelHolder : public QWidget {
     label_->setText("Xg");  // one line of text
     height_ = label_->sizeHint().height();
     label_->clear();
-    width_ = WidthForText();
   }
-  QSize sizeHint() const override { return QSize(width_, height_); }
+  QSize sizeHint() const override {
+    laid_out_width_ = WidthForText();
+    return QSize(laid_out_width_, height_);
+  }
   QSize minimumSizeHint() const override { return QSize(minimumWidth(), height_); }
 
  protected:
   bool event(QEvent* event) override {
-    // The label asks its parent for a layout when its text changes.
-    if (event->type() == QEvent::LayoutRequest) {
-      const int width = WidthForText();
-      if (width != width_) {
-        width_ = width;
-        updateGeometry();
-      }
-      return true;
+    // The label asks its parent for a layout when its text changes, but
+    // only while the parent is visible: a text set while the window was
+    // hidden is measured when the holder shows.
+    const bool layout_request = event->type() == QEvent::LayoutRequest;
+    if (layout_request || event->type() == QEvent::Show) {
+      if (WidthForText() != laid_out_width_) updateGeometry();
     }
-    return QWidget::event(event);
+    return layout_request ? true : QWidget::event(event);
   }
   void resizeEvent(QResizeEvent* event) override {
     label_->setGeometry(QRect(QPoint(), event->size()));
@@ -47,8 +47,9 @@ class PanelHolder : public QWidget {
   int WidthForText() const { return std::max(minimumWidth(), label_->sizeHint().width()); }
 
   QLabel* label_;
-  int width_ = 0;
   int height_ = 0;
+  // The width the status bar's layout last asked for.
+  mutable int laid_out_width_ = -1;
 };
 
 }  // namespace

@@ -506,6 +506,29 @@ TEST_F(ClipListTest, ACaptureRedrawsTheRowsAndNotTheToolbarHeaderOrStatusBar) {
   }
 }
 
+// A status text wider than its panel widens the panel, also when it was set
+// while the window was hidden (in the tray, say).
+TEST_F(ClipListTest, AStatusTextWiderThanItsPanelGetsTheRoomItNeeds) {
+  window_.resize(1200, 600);
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  auto* panel = window_.findChild<QLabel*>("StatusPanel1");
+  ASSERT_TRUE(panel);
+  const auto whole_text_shown = [&] {
+    return QTest::qWaitFor([&] { return panel->width() >= panel->sizeHint().width(); }, 3000);
+  };
+  const QString long_text(40, QChar('m'));
+  panel->setText(long_text);
+  EXPECT_TRUE(whole_text_shown()) << panel->width() << " of " << panel->sizeHint().width();
+
+  panel->setText("short");
+  window_.hide();
+  panel->setText(long_text + "mmmm");
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  EXPECT_TRUE(whole_text_shown()) << panel->width() << " of " << panel->sizeHint().width();
+}
+
 // A row more in a long list does not move the slider by a pixel: the bar
 // is left alone. A move it shows, or an end reached, redraws it.
 TEST(QuietScrollBarTest, RedrawsOnlyWhatMovesTheSliderOrReachesAnEnd) {
