@@ -131,10 +131,22 @@ TEST_F(ProgramTest, NewCategoryAndRenameFromTheKeyboardLastAcrossARestart) {
   QString window_id;
   auto program = StartAndWaitForWindow(&window_id);
   const auto xdotool = [&](const QStringList& arguments) { session_.Run("xdotool", arguments); };
+  // Waits for the name dialog and makes it the active window, so that what
+  // is typed next reaches it and not the window behind it.
   const auto wait_for_dialog = [&] {
-    return DesktopSession::WaitFor([&] {
-      return !session_.Run("xdotool", {"search", "--name", "^Category Edit$"}).trimmed().isEmpty();
-    });
+    QString dialog;
+    if (!DesktopSession::WaitFor([&] {
+          dialog = session_.Run("xdotool", {"search", "--onlyvisible", "--name", "^Category Edit$"})
+                       .section('\n', 0, 0);
+          return !dialog.isEmpty();
+        })) {
+      return false;
+    }
+    session_.Run("xdotool", {"windowactivate", "--sync", dialog});
+    const bool active = DesktopSession::WaitFor(
+        [&] { return session_.Run("xdotool", {"getactivewindow"}) == dialog; });
+    QThread::msleep(200);  // the dialog handles its activation
+    return active;
   };
   xdotool({"windowactivate", "--sync", window_id});
   // The tree runs down the window's left side; a click below its nodes
