@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -132,7 +133,14 @@ TEST_F(MainWindowCaptureTest, NewClipsOfTheShownCategoryGoOnTopOfTheList) {
 TEST_F(MainWindowCaptureTest, ANewCopyIsShownAsItsStoredPayloadReadsBack) {
   Start(true);
   ClipViewer& viewer = window_.viewer();
-  const auto shown_html = [&] { return viewer.EditView->document()->toHtml().toStdString(); };
+  // The live spelling check marks the blocks it has checked in their user
+  // state, which the HTML export writes out; when it ran is no part of what is shown.
+  const auto shown_html = [&] {
+    return viewer.EditView->document()
+        ->toHtml()
+        .remove(QRegularExpression(" -qt-user-state:\\d+;"))
+        .toStdString();
+  };
   for (const QString& text : {QString("one line"), QString("two\nlines\n\n and a tab\t.")}) {
     Copy(text);
     const qint64 captured = viewer.shown_clip_id();

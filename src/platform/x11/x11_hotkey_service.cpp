@@ -161,8 +161,11 @@ void X11HotkeyService::Unregister(int id) {
   const auto found = hotkeys_.constFind(id);
   if (!c_ || found == hotkeys_.constEnd()) return;
   UngrabAll(found->grabs);
-  xcb_flush(c_);
+  // As with a refusal: once Unregister returns, another program's grab of
+  // the combination must not be able to reach the server ahead of the ungrab.
+  std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
   hotkeys_.erase(found);
+  DrainSoon();
 }
 
 void X11HotkeyService::DrainSoon() {
