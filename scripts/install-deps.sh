@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config
+  # the test build's linker (scripts/test.sh)
+  lld
   qt6-base-dev qt6-svg-dev libgl-dev
   libsqlite3-dev libpcre2-dev
   libsodium-dev libsecret-1-dev

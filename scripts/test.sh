@@ -15,10 +15,12 @@ scripts/install-deps.sh
 # tables only (-g1): the sanitizers' stack traces keep their files and lines,
 # and the build takes far less time than with full debug information. The
 # benchmarks are not built here: they measure an optimised build
-# (scripts/build.sh Release).
+# (scripts/build.sh Release). The tests link with lld: some eighty sanitized
+# executables link in a third of the time the default linker takes.
 SCRAPWELL_BUILD_TARGETS= SCRAPWELL_BUILD_DIR=build/asan scripts/build.sh Debug -DSCRAPWELL_WARNINGS_AS_ERRORS=ON \
   -DSCRAPWELL_SANITIZE=ON -DSCRAPWELL_FUZZ_SECONDS=15 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DSCRAPWELL_BUILD_BENCH=OFF
+  -DSCRAPWELL_BUILD_BENCH=OFF -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+  -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld
 export QT_QPA_PLATFORM=offscreen
 # A finding ends the test with its stack; the program under test in the e2e
 # tests inherits these. Leaks inside system libraries are suppressed one by

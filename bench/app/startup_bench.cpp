@@ -32,6 +32,7 @@ DesktopSession& Session() {
 struct StartMemory {
   double at_show_megabytes = 0;
   double settled_megabytes = 0;
+  double settled_now_megabytes = 0;  // resident then, not the peak so far
 };
 constexpr auto kSettleTime = std::chrono::seconds(3);
 
@@ -44,6 +45,7 @@ double StartOnce(DesktopSession& session, StartMemory* memory = nullptr) {
     memory->at_show_megabytes = DesktopSession::PeakResidentMegabytes(*program);
     DesktopSession::WaitFor([] { return false; }, kSettleTime);
     memory->settled_megabytes = DesktopSession::PeakResidentMegabytes(*program);
+    memory->settled_now_megabytes = DesktopSession::ResidentMegabytes(*program);
   }
   kill(static_cast<pid_t>(program->processId()), SIGTERM);
   program->waitForFinished(10000);
@@ -97,6 +99,7 @@ void BM_StartWithClips(benchmark::State& state) {
   }
   state.counters["peak_rss_MB"] = memory.at_show_megabytes;
   state.counters["settled_peak_rss_MB"] = memory.settled_megabytes;
+  state.counters["settled_rss_MB"] = memory.settled_now_megabytes;
   QDir(session.data_home() + "/Scrapwell").removeRecursively();
 }
 

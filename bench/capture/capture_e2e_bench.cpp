@@ -147,6 +147,12 @@ class Desktop {
     return worst;
   }
 
+  // The window minimised, as it mostly is while one copies in other programs.
+  // (--sync: xdotool returns once the window is unmapped.)
+  void Minimize() {
+    session_.Run("xdotool", {"windowminimize", "--sync", QString::number(window_)});
+  }
+
   double worst_capture_ping_ms() const { return worst_capture_ping_ms_; }
 
   // CPU seconds of all the program's threads, to the nanosecond (schedstat;
@@ -177,12 +183,13 @@ class Desktop {
 };
 
 void RunCase(benchmark::State& state, const QByteArray& target,
-             const std::function<QByteArray(int)>& payload) {
+             const std::function<QByteArray(int)>& payload, bool minimized = false) {
   Desktop desktop;
   if (!desktop.Start()) {
     state.SkipWithError("the desktop or the program did not start");
     return;
   }
+  if (minimized) desktop.Minimize();
   const double cpu_before = desktop.PreciseCpuSeconds();
   const double idle = desktop.PeakMegabytes();
   int copies = 0;
@@ -233,15 +240,26 @@ void BM_IdleCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
+// Every copy differs, so none is a duplicate: ordinary lines of text, as a
+// copied document has.
+QByteArray TextOfSize(int size, int n) {
+  const QByteArray line = "A copied line of ordinary text, as documents have.\n";
+  return QByteArray::number(n) + line.repeated(size / line.size());
+}
+
 void BM_EndToEndText(benchmark::State& state) {
   const int size = int(state.range(0));
-  RunCase(state, "UTF8_STRING", [size](int n) {
-    // Every copy differs, so none is a duplicate.
-    // Ordinary lines of text, as a copied document has.
-    const QByteArray line = "A copied line of ordinary text, as documents have.\n";
-    return QByteArray::number(n) + line.repeated(size / line.size());
-  });
+  RunCase(state, "UTF8_STRING", [size](int n) { return TextOfSize(size, n); });
 }
+// The same 1 KB copies with the program's window minimised.
+void BM_EndToEndTextWindowMinimized(benchmark::State& state) {
+  RunCase(
+      state, "UTF8_STRING", [](int n) { return TextOfSize(1024, n); }, /*minimized=*/true);
+}
+BENCHMARK(BM_EndToEndTextWindowMinimized)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
 // An ordinary copy, often enough for a steady CPU figure.
 BENCHMARK(BM_EndToEndText)
     ->Arg(1024)

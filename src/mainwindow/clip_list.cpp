@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "clips/busy_cursor.h"
 #include "clips/capture_state.h"
@@ -35,6 +36,7 @@
 #include "store/clip_list_rows.h"
 #include "store/clip_records.h"
 #include "store/clip_store.h"
+#include "store/hotkey_text.h"
 #include "store/transaction.h"
 
 namespace scrapwell {
@@ -124,6 +126,7 @@ void ClipList::ConnectCommands() {
 qint64 ClipList::CurrentCategoryId() const { return CategoryIdOf(s_.category_tree.currentItem()); }
 
 void ClipList::ShowSelectedClip(bool keep_tab) {
+  captured_clip_waits_ = false;
   emit ShowClipRequested(SelectedClipId(), keep_tab);
 }
 
@@ -192,7 +195,7 @@ int ClipList::InsertClipAtTop(qint64 clip_id) {
   return 0;
 }
 
-void ClipList::ShowCapturedClip(qint64 clip_id, bool inserted) {
+void ClipList::ShowCapturedClip(qint64 clip_id, bool inserted, bool in_sight) {
   if (inserted) InsertClipAtTop(clip_id);
   // The viewer reloads even when the top row was shown before (appended
   // text).
@@ -201,7 +204,28 @@ void ClipList::ShowCapturedClip(qint64 clip_id, bool inserted) {
   // turn the clip commands off and on again, and every toolbar and menu
   // showing them would be laid out and drawn anew for each copy.
   if (model_->rowCount() == 0) DeselectAllClips();
-  ShowFirstClip();
+  if (in_sight) {
+    ShowFirstClip();
+    return;
+  }
+  // Nobody sees the viewer: laying out every copy there would be work for
+  // nothing while one copies in other programs. The edits of the clip it
+  // shows stay in it and are written back when the next one is shown.
+  if (model_->rowCount() == 0) return;
+  SelectRow(0);
+  captured_clip_waits_ = true;
+}
+
+void ClipList::ShowClipOnReturn() {
+  if (!captured_clip_waits_) return;
+  const int row = SelectedRow();
+  if (row < 0) {
+    ShowSelectedClip();
+    return;
+  }
+  BusyCursor busy;
+  ShowRow(row, /*keep_tab=*/false);
+  s_.state.last_shown_row = row;
 }
 
 void ClipList::UpdateStatusText() {
@@ -294,56 +318,41 @@ void ClipList::EnableTextCommands(bool enabled) {
   s_.commands.SetEnabled({C::mnuViewHTML, C::popViewHTML}, enabled && s_.state.browser_available);
 }
 
+// The sorted column's values only, read in one go and lined up with the
+// rows: a list of any length is sorted without reading every cell.
+std::vector<int> ClipList::SortedOrder(int column) const {
+  const ClipStore* store = s_.session.store.get();
+  const std::vector<qint64>& ids = model_->clip_ids();
+  if (column == kDateColumn) {
+    std::vector<double> dates(ids.size(), std::numeric_limits<double>::lowest());
+    if (store && !ids.empty()) {
+      const auto [lowest, highest] = std::minmax_element(ids.begin(), ids.end());
+      const QHash<qint64, double> stored = ReadStoredClipDates(*store, *lowest, *highest);
+      for (size_t i = 0; i < ids.size(); ++i) dates[i] = stored.value(ids[i], dates[i]);
+    }
+    return OrderByDate(dates, descending_);
+  }
+  std::vector<QString> values(ids.size());
+  if (store && !ids.empty()) {
+    const QHash<qint64, QString> stored =
+        ReadClipColumn(*store, listed_category_id_, listed_hotkey_only_, column);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      values[i] = stored.value(ids[i]);
+      // The hotkey cell shows the keys in words; the sort follows the cell.
+      if (column == kHotkeyColumn) values[i] = HotkeyDisplayText(values[i]);
+    }
+  }
+  if (column == kSizeColumn) return OrderBySize(values, descending_);
+  return OrderByCaption(std::move(values), descending_);
+}
+
 void ClipList::lstDetailsColumnClick(int column) {
   column = std::min(column, static_cast<int>(kHotkeyColumn));
   CompleteListing();
   if (column == sort_column_) descending_ = !descending_;
   sort_column_ = column;
   BusyCursor busy;
-  QHash<qint64, double> dates;
-  const ClipStore* store = s_.session.store.get();
-  // The rows in their order with the sorted column's values only, read in
-  // one go: a list of any length is sorted without reading every cell.
-  const std::vector<qint64>& ids = model_->clip_ids();
-  std::vector<ClipRow> rows(ids.size());
-  if (store && !ids.empty()) {
-    if (column == kDateColumn) {
-      const auto [lowest, highest] = std::minmax_element(ids.begin(), ids.end());
-      dates = ReadStoredClipDates(*store, *lowest, *highest);
-    }
-    const QHash<qint64, QString> values =
-        column == kDateColumn
-            ? QHash<qint64, QString>()
-            : ReadClipColumn(*store, listed_category_id_, listed_hotkey_only_, column);
-    for (size_t i = 0; i < ids.size(); ++i) {
-      ClipRow& row = rows[i];
-      row.id = ids[i];
-      const QString value = values.value(row.id);
-      switch (column) {
-        case kNameColumn:
-          row.name = value;
-          break;
-        case kSizeColumn:
-          row.size = value;
-          break;
-        case kWindowColumn:
-          row.window = value;
-          break;
-        case kTypeColumn:
-          row.type = value;
-          break;
-        case kUrlColumn:
-          row.url = value;
-          break;
-        case kHotkeyColumn:
-          row.hotkey_chars = value;
-          break;
-        default:
-          break;
-      }
-    }
-  }
-  model_->Reorder(SortedRowOrder(rows, column, descending_, dates));
+  model_->Reorder(SortedOrder(column));
   view_->header()->setSortIndicator(column, descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
   s_.state.last_shown_row = -1;
 }

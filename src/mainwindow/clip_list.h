@@ -80,8 +80,12 @@ class ClipList : public QObject {
   int InsertClipAtTop(qint64 clip_id);
   // A capture stored `clip_id` in the shown category, as a new clip
   // (`inserted`) or appended to a listed one: the top row is selected and
-  // shown, on the "Clip" tab, without opening its address.
-  void ShowCapturedClip(qint64 clip_id, bool inserted);
+  // shown, on the "Clip" tab, without opening its address. Out of sight
+  // (`in_sight` false: the window minimised or hidden to the tray) the
+  // top row is selected, and its clip waits for ShowClipOnReturn.
+  void ShowCapturedClip(qint64 clip_id, bool inserted, bool in_sight = true);
+  // The window is back in sight: a captured clip that waited is shown now.
+  void ShowClipOnReturn();
 
   // The row click: shows the selected clip and fits the commands to it.
   void lstDetailsClick();
@@ -161,6 +165,8 @@ class ClipList : public QObject {
   // Rows that came in for the listed category go at the end.
   void AppendListedIds(const ClipIdsRead& read);
   std::vector<int> SelectedRows() const;
+  // The rows' new order when sorted by `column` in the present direction.
+  std::vector<int> SortedOrder(int column) const;
   void EnableTextCommands(bool enabled);
   void OnLinkClicked(const QModelIndex& index, const QPoint& at);
   bool TreeDragEvent(QEvent* event);
@@ -186,6 +192,8 @@ class ClipList : public QObject {
   bool descending_ = false;
   bool deleting_ = false;
   bool click_in_progress_ = false;
+  // A clip captured out of sight has yet to be shown.
+  bool captured_clip_waits_ = false;
   // Where the last click in the list ended, to tell a click on a link's text.
   QPoint last_release_pos_;
 };

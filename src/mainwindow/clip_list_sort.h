@@ -1,22 +1,20 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <vector>
 
-#include "mainwindow/clip_list_model.h"
-
 namespace scrapwell {
 
-// The header sort's text comparison: ASCII letters upper-cased, then code
-// values compared one by one (no locale rules). Negative, zero or positive.
-int CompareCaptions(const QString& a, const QString& b);
+// The orders below are the new order of a list's rows: order[i] is the old
+// index of the row that goes to place i. Equal rows keep their order.
 
-// The new order of `rows` when sorted by `column` (0-6): order[i] is the old
-// index of the row that goes to place i. Equal rows keep their order. Sizes
-// compare as integers; dates compare by `stored_dates` (clip id to serial),
-// and a clip without a readable stored date sorts before every dated one.
-std::vector<int> SortedRowOrder(const std::vector<ClipRow>& rows, int column, bool descending,
-                                const QHash<qint64, double>& stored_dates);
+// By text, as the header sort compares captions: ASCII letters upper-cased,
+// then code values compared one by one (no locale rules).
+std::vector<int> OrderByCaption(std::vector<QString> captions, bool descending);
+// By size: sizes compare as integers, and one that is not a number counts as 0.
+std::vector<int> OrderBySize(const std::vector<QString>& sizes, bool descending);
+// By stored date serial; a clip without a readable stored date has the
+// lowest value there is, so it sorts before every dated one.
+std::vector<int> OrderByDate(const std::vector<double>& dates, bool descending);
 
 }  // namespace scrapwell

@@ -631,7 +631,9 @@ void TfrmMain::showEvent(QShowEvent* event) {
   if (!shown_once_) {
     shown_once_ = true;
     RunGuarded([this] { FormShow(); });
+    return;
   }
+  if (clip_list_ && !isMinimized()) RunGuarded([this] { clip_list_->ShowClipOnReturn(); });
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -670,6 +672,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && clip_list_ && !isMinimized() && isVisible() &&
+      !closed_) {
+    RunGuarded([this] { clip_list_->ShowClipOnReturn(); });
+  }
   // Minimising hides the window to the tray; where there is no tray it
   // stays minimised. Hidden from the event loop, after the change is done.
   if (event->type() == QEvent::WindowStateChange && isMinimized() && !closed_ &&
@@ -686,7 +692,11 @@ void TfrmMain::ShowCapturedClip(const CaptureOutcome& outcome) {
   // A copy made in the browser tab leaves that tab in front.
   const bool browsing = web_tab_ && web_tab_->Showing();
   if (outcome.payload_in_text_buffer) viewer_->ExpectCapturedClip(outcome.added.clip_id);
-  clip_list_->ShowCapturedClip(outcome.added.clip_id, outcome.added.inserted);
+  // Out of sight: minimised, or hidden after it was shown (to the tray). A
+  // window never shown yet (started to the tray, or driven without a
+  // screen) shows the clip as it comes.
+  const bool in_sight = !isMinimized() && !(shown_once_ && isHidden());
+  clip_list_->ShowCapturedClip(outcome.added.clip_id, outcome.added.inserted, in_sight);
   viewer_->ExpectCapturedClip(0);
   if (browsing) web_tab_->BringToFront();
 }

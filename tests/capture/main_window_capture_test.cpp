@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 #include "capture/clipboard_capture.h"
 #include "clips/clip_session.h"
@@ -124,6 +125,45 @@ TEST_F(MainWindowCaptureTest, NewClipsOfTheShownCategoryGoOnTopOfTheList) {
   window_.etCategories->setCurrentItem(item);
   Copy("third copy");
   EXPECT_TRUE(ListedNames().isEmpty());
+}
+
+// Out of sight, a copy goes on top of the list and is selected, but the
+// viewer keeps the clip it shows (and its edits) until the window is back.
+TEST_F(MainWindowCaptureTest, ACopyMadeOutOfSightIsShownWhenTheWindowComesBack) {
+  struct Case {
+    const char* name;
+    std::function<void(TfrmMain&)> leave;
+    std::function<void(TfrmMain&)> come_back;
+  };
+  const Case cases[] = {
+      {"hidden to the tray", [](TfrmMain& w) { w.hide(); }, [](TfrmMain& w) { w.show(); }},
+      {"minimised", [](TfrmMain& w) { w.showMinimized(); }, [](TfrmMain& w) { w.showNormal(); }},
+  };
+  Start(true);
+  window_.show();
+  ClipViewer& viewer = window_.viewer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Copy(QString("seen before ") + c.name);
+    const qint64 seen = viewer.shown_clip_id();
+    ASSERT_EQ(window_.clip_list().model().Row(0).id, seen);
+    viewer.EditView->moveCursor(QTextCursor::Start);
+    viewer.EditView->insertPlainText("Edited: ");
+
+    c.leave(window_);
+    Copy(QString("made out of sight ") + c.name);
+    const qint64 made = window_.clip_list().model().Row(0).id;
+    EXPECT_NE(made, seen);
+    EXPECT_EQ(window_.SelectedClipId(), made);
+    EXPECT_EQ(viewer.shown_clip_id(), seen);
+    EXPECT_TRUE(viewer.EditView->toPlainText().startsWith("Edited: "));
+
+    c.come_back(window_);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.shown_clip_id() == made; }, 2000));
+    EXPECT_EQ(viewer.EditView->toPlainText(), QString("made out of sight ") + c.name);
+    // The edits went to the clip they were made on.
+    EXPECT_TRUE(PayloadPlainText(window_.store()->LoadClipPayload(seen)).startsWith("Edited: "));
+  }
 }
 
 // A new copy is shown from the buffer it was made in; what the editor holds

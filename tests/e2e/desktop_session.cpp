@@ -60,15 +60,28 @@ void DesktopSession::SendSigterm(const QProcess& process) {
   if (pid > 0) kill(static_cast<pid_t>(pid), SIGTERM);
 }
 
-double DesktopSession::PeakResidentMegabytes(const QProcess& process) {
+namespace {
+
+// A "Name:  123 kB" line of /proc/<pid>/status, in MiB; negative when absent.
+double StatusMegabytes(const QProcess& process, const QByteArray& name) {
   QFile status(QString("/proc/%1/status").arg(process.processId()));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmHWM:")) {
-      return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    if (line.startsWith(name + ':')) {
+      return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
     }
   }
   return -1;
+}
+
+}  // namespace
+
+double DesktopSession::PeakResidentMegabytes(const QProcess& process) {
+  return StatusMegabytes(process, "VmHWM");
+}
+
+double DesktopSession::ResidentMegabytes(const QProcess& process) {
+  return StatusMegabytes(process, "VmRSS");
 }
 
 QString DesktopSession::config_home() const { return home_.filePath(".config"); }
@@ -130,9 +143,7 @@ bool DesktopSession::Start() {
     display_ = QString(":%1").arg(number);
     auto server = Launch("Xvfb", {display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     const bool up = WaitFor(
-        [&] {
-          return server->state() != QProcess::Running || ServerHoldsDisplay(*server, number);
-        },
+        [&] { return server->state() != QProcess::Running || ServerHoldsDisplay(*server, number); },
         std::chrono::seconds(10));
     if (up && ServerHoldsDisplay(*server, number)) xvfb_ = std::move(server);
   }

@@ -92,6 +92,8 @@ class DesktopSession {
   // The process's peak resident memory so far (VmHWM) in MiB; negative when
   // it cannot be read.
   static double PeakResidentMegabytes(const QProcess& process);
+  // The same now (VmRSS).
+  static double ResidentMegabytes(const QProcess& process);
 
   // Polls `condition` until it holds or the time is up.
   static bool WaitFor(const std::function<bool()>& condition,

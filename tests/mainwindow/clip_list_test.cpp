@@ -182,14 +182,19 @@ TEST_F(ClipListTest, DateSortReadsTheStoredDates) {
 }
 
 TEST_F(ClipListTest, TextSortUpperCasesAsciiAndComparesCodes) {
-  AddClip(work_id_, "\u00e9t\u00e9");
-  AddClip(work_id_, "zebra");
-  AddClip(work_id_, "Apple");
-  AddClip(work_id_, "apricot");
+  // Letters are folded upwards, so "_" (after "Z", before "a") follows
+  // them; a character beyond the BMP compares by its first UTF-16 unit.
+  for (const char* name :
+       {"\u00e9t\u00e9", "\uff01", "zebra", "\U0001F600", "_under", "Apple", "apricot", "ZEBRA"}) {
+    AddClip(work_id_, QString::fromUtf8(name));
+  }
   list().FillClipList();
   emit window_.lstDetails->header()->sectionClicked(kWindowColumn);
   emit window_.lstDetails->header()->sectionClicked(kNameColumn);  // ascending, as before
-  EXPECT_EQ(Column(kNameColumn), QStringList({"Apple", "apricot", "zebra", "\u00e9t\u00e9"}));
+  // Names equal but for case keep their order: the newer "ZEBRA" stays first.
+  EXPECT_EQ(Column(kNameColumn),
+            QStringList({"Apple", "apricot", "ZEBRA", "zebra", "_under", "\u00e9t\u00e9",
+                         QString::fromUtf8("\U0001F600"), "\uff01"}));
 }
 
 TEST_F(ClipListTest, CommandsFollowTheSelection) {
