@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -24,6 +25,7 @@
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
 #include "mainwindow/clip_list_view.h"
+#include "mainwindow/export_commands.h"
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_registry.h"
 #include "store/category_model.h"
@@ -188,6 +190,26 @@ void BM_SortByDate100k(benchmark::State& state) { SortBy(state, kDateColumn); }
 BENCHMARK(BM_SortByDate100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_SortByName100k(benchmark::State& state) { SortBy(state, kNameColumn); }
 BENCHMARK(BM_SortByName100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "Export Category List" of the 100,000 rows to each format, through the
+// command with the save dialog answered; the file is written. Aim: 500 ms.
+void ExportTo(benchmark::State& state, const QString& extension) {
+  Window w;
+  w.Fill();
+  const QString path = w.dir.filePath("list." + extension);
+  w.window.set_save_file_picker([&](const QString&, const QStringList&) { return path; });
+  for (auto _ : state) {
+    w.window.findChild<QAction*>("ExportCategoryList1")->trigger();
+  }
+  state.counters["rows"] = w.window.clip_list().model().rowCount();
+  state.counters["file_MB"] = QFileInfo(path).size() / 1e6;
+}
+void BM_Export100kCsv(benchmark::State& state) { ExportTo(state, "csv"); }
+BENCHMARK(BM_Export100kCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_Export100kHtml(benchmark::State& state) { ExportTo(state, "htm"); }
+BENCHMARK(BM_Export100kHtml)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_Export100kText(benchmark::State& state) { ExportTo(state, "txt"); }
+BENCHMARK(BM_Export100kText)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 1,000 rows spread over the list (every 100th) go to the Trash.
 void BM_Delete1000SelectedRows(benchmark::State& state) {

@@ -87,6 +87,26 @@ const ClipRow& ClipListModel::RowAt(int row) const {
 
 ClipRow ClipListModel::Row(int row) const { return RowAt(row); }
 
+std::vector<ClipRow> ClipListModel::ReadRows(int first, int count) const {
+  const int last = std::min(static_cast<int>(ids_.size()), first + count);
+  if (first < 0 || first >= last) return {};
+  const std::vector<qint64> ids(ids_.begin() + first, ids_.begin() + last);
+  std::vector<ClipRow> read = read_rows_ ? read_rows_(ids) : std::vector<ClipRow>();
+  if (read.size() == ids.size()) return read;
+  // Some clips are gone: the rows read keep the ids' order, so each id
+  // takes the next row read when that row is its own.
+  std::vector<ClipRow> rows(ids.size());
+  size_t next = 0;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (next < read.size() && read[next].id == ids[i]) {
+      rows[i] = std::move(read[next++]);
+    } else {
+      rows[i].id = ids[i];
+    }
+  }
+  return rows;
+}
+
 std::vector<ClipRow> ClipListModel::rows() const {
   std::vector<ClipRow> all;
   all.reserve(ids_.size());

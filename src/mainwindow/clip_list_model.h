@@ -67,6 +67,10 @@ class ClipListModel : public QAbstractTableModel {
   const std::vector<qint64>& clip_ids() const { return ids_; }
   // Every row, read as needed (tests; a small list).
   std::vector<ClipRow> rows() const;
+  // Rows `first` to `first + count - 1`, read in one go and not kept: for a
+  // pass over every row (an export), which the page cache would only churn.
+  // A clip deleted meanwhile reads as a row with only its id.
+  std::vector<ClipRow> ReadRows(int first, int count) const;
   // Replaces every row: by ids (read as shown), or by rows read already.
   void SetClipIds(std::vector<qint64> ids);
   void SetRows(std::vector<ClipRow> rows);

@@ -30,6 +30,7 @@
 #include "clips/busy_cursor.h"
 #include "clips/clip_commands.h"
 #include "clips/clip_session.h"
+#include "dialogs/save_file_picker.h"
 #include "dialogs/tfrm_cat_props.h"
 #include "dialogs/tfrm_category_name.h"
 #include "dialogs/tfrm_comments.h"
@@ -48,6 +49,7 @@
 #include "mainwindow/clip_viewer.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/email_commands.h"
+#include "mainwindow/export_commands.h"
 #include "mainwindow/focus_paste.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/options_commands.h"
@@ -116,6 +118,7 @@ TfrmMain::TfrmMain(ClipSession& session, QWidget* parent) : QMainWindow(parent),
 TfrmMain::~TfrmMain() {
   delete web_tab_;
   delete print_commands_;
+  delete export_commands_;
   delete email_commands_;
   delete options_commands_;
   delete backup_commands_;
@@ -300,6 +303,14 @@ void TfrmMain::BuildParts() {
        [this](const QString& question) { return ask_yes_no_(question); }, show_message,
        [this] { return registry_; }},
       this);
+  export_commands_ =
+      new ExportCommands({*commands_, *clip_list_, *lstDetails,
+                          [this](const QString& caption, const QStringList& filters) {
+                            return pick_save_file_ ? pick_save_file_(caption, filters)
+                                                   : PickSaveFile(this, caption, filters);
+                          },
+                          &ReportError},
+                         this);
   EmailCommandsServices email{session_, *commands_, *viewer_, *this};
   email.selected_clip_type = [this]() -> std::optional<QString> {
     const int row = clip_list_->SelectedRow();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ namespace scrapwell {
 
 class BackupCommands;
 class EmailCommands;
+class ExportCommands;
 class OptionsCommands;
 class CaptureCommands;
 class ClipListView;
@@ -153,6 +155,7 @@ class TfrmMain : public QMainWindow {
   PasteCommands& paste_commands() { return *paste_commands_; }
   OptionsCommands& options_commands() { return *options_commands_; }
   PrintCommands& print_commands() { return *print_commands_; }
+  ExportCommands& export_commands() { return *export_commands_; }
   EmailCommands& email_commands() { return *email_commands_; }
   MainState& state() { return state_; }
   CaptureState& capture_state() { return capture_state_; }
@@ -163,6 +166,11 @@ class TfrmMain : public QMainWindow {
   // How documents are opened through the desktop; replaced by tests.
   void set_url_opener(std::function<bool(const QUrl&)> opener) { open_url_ = std::move(opener); }
   // How messages are shown and yes/no questions asked; replaced by tests.
+  // The save dialog of the commands that write files (tests answer it).
+  void set_save_file_picker(
+      std::function<QString(const QString& caption, const QStringList& filters)> pick) {
+    pick_save_file_ = std::move(pick);
+  }
   void set_message_box(std::function<void(const QString&)> show) {
     show_message_ = std::move(show);
   }
@@ -214,6 +222,7 @@ class TfrmMain : public QMainWindow {
   CaptureState capture_state_;
   CommandSet* commands_ = nullptr;
   std::function<void(const QString&)> show_message_;
+  std::function<QString(const QString&, const QStringList&)> pick_save_file_;
   std::function<bool(const QString&)> ask_yes_no_;
   Registry* registry_ = nullptr;
   DataProtection* protection_ = nullptr;
@@ -233,6 +242,7 @@ class TfrmMain : public QMainWindow {
   BackupCommands* backup_commands_ = nullptr;
   OptionsCommands* options_commands_ = nullptr;
   PrintCommands* print_commands_ = nullptr;
+  ExportCommands* export_commands_ = nullptr;
   EmailCommands* email_commands_ = nullptr;
   Tray* tray_ = nullptr;
   WebBrowserTab* web_tab_ = nullptr;

@@ -26,7 +26,11 @@ bool IsMailAddress(const QUrl& url) {
 QUrl WebAddressUrl(const QString& text) {
   QString address = text.trimmed();
   if (address.isEmpty() || address.contains(QChar(' '))) return {};
-  if (address.startsWith("www.", Qt::CaseInsensitive)) address.prepend("http://");
+  // Every address taken has a scheme or starts with "www.": the rest of the
+  // list's cells (sizes, types, ids) need no URL parse, which is costly.
+  const bool www = address.startsWith("www.", Qt::CaseInsensitive);
+  if (!www && !address.contains(QChar(':'))) return {};
+  if (www) address.prepend("http://");
   const QUrl url(address, QUrl::StrictMode);
   if (!url.isValid()) return {};
   const QString scheme = url.scheme().toLower();

@@ -119,13 +119,20 @@ TEST_F(TrayPickerTest, StartingInTheTrayMapsNothingUntilTheIconIsClicked) {
   SetSetting("StartMin", "1");
   StartTray();
   StartProgram(/*wait_for_window=*/false);
+  // The icon is clicked once the tray has given it its size: a window
+  // just docked can still be a pixel wide, and the click would miss it.
   QString icon;
-  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !(icon = TrayIconWindow()).isEmpty(); }))
-      << "no icon in the tray";
+  QRect icon_rect;
+  ASSERT_TRUE(DesktopSession::WaitFor([&] {
+    icon = TrayIconWindow();
+    icon_rect = icon.isEmpty() ? QRect() : session_.WindowGeometry(icon);
+    return icon_rect.width() >= 8 && icon_rect.height() >= 8;
+  })) << "no icon in the tray";
   QThread::msleep(500);
   EXPECT_TRUE(session_.MainWindowId().isEmpty()) << "the main window was shown";
 
-  Keys({"mousemove", "--window", icon, "5", "5", "click", "1"});
+  Keys({"mousemove", "--window", icon, QString::number(icon_rect.width() / 2),
+        QString::number(icon_rect.height() / 2), "click", "1"});
   QString main_window;
   ASSERT_TRUE(DesktopSession::WaitFor([&] {
     return !(main_window = session_.MainWindowId()).isEmpty();
