@@ -32,10 +32,23 @@ QString ClipCellText(const ClipRow& row, int column, const QLocale& locale) {
       return row.name;
     case kSizeColumn:
       return row.size;
-    case kDateColumn:
+    case kDateColumn: {
       if (!row.date.date.isValid()) return row.unparsed_date;
-      return locale.toString(row.date.date, QLocale::ShortFormat) + " " +
-             locale.toString(row.date.time, QLocale::ShortFormat);
+      // The locale's short formats, looked up once: fetching them is most of
+      // the cost of a date cell, and a list shows and exports many.
+      struct ShortFormats {
+        QLocale locale;
+        QString date;
+        QString time;
+      };
+      thread_local ShortFormats formats{QLocale::c(), {}, {}};
+      if (formats.date.isEmpty() || formats.locale != locale) {
+        formats = {locale, locale.dateFormat(QLocale::ShortFormat),
+                   locale.timeFormat(QLocale::ShortFormat)};
+      }
+      return locale.toString(row.date.date, formats.date) + u' ' +
+             locale.toString(row.date.time, formats.time);
+    }
     case kWindowColumn:
       return row.window;
     case kTypeColumn:

@@ -118,6 +118,9 @@ QByteArray ListAsCsv(const ListExport& list) {
 }
 
 QByteArray ListAsHtml(const ListExport& list) {
+  // Built as UTF-8 a row at a time: the text of a long list as one QString
+  // would take twice the memory and a conversion at the end.
+  QByteArray bytes;
   QString html;
   html += "<meta charset=\"utf-8\">\r\n";
   html += "<table border=\"1\" cellspacing=\"0\" width=\"100%\">\r\n";
@@ -138,9 +141,13 @@ QByteArray ListAsHtml(const ListExport& list) {
               HtmlCellContent(list, row.cells[j], j == 0) + "</td>\r\n";
     }
     html += "</tr>\r\n";
+    if (bytes.isEmpty()) bytes.reserve(html.size() * qsizetype(list.rows.size() + 1));
+    bytes += html.toUtf8();
+    html.clear();
   }
   html += "</table><p>\r\n";
-  return html.toUtf8();
+  bytes += html.toUtf8();
+  return bytes;
 }
 
 }  // namespace scrapwell
