@@ -4,11 +4,16 @@
 #include <QRegularExpression>
 
 namespace scrapwell {
+namespace {
 
+// The extension ("txt") of a filter such as "Text File (*.txt)"; empty for
+// "All Files (*)".
 QString FilterExtension(const QString& filter) {
   static const QRegularExpression kExtension(QStringLiteral("\\*\\.(\\w+)"));
   return kExtension.match(filter).captured(1);
 }
+
+}  // namespace
 
 QString PickSaveFile(QWidget* parent, const QString& caption, const QStringList& filters) {
   QFileDialog dialog(parent, caption);

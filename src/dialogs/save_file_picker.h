@@ -13,8 +13,4 @@ namespace scrapwell {
 // "Text File (*.txt)". Empty when cancelled.
 QString PickSaveFile(QWidget* parent, const QString& caption, const QStringList& filters);
 
-// The extension ("txt") of a filter such as "Text File (*.txt)"; empty for
-// "All Files (*)".
-QString FilterExtension(const QString& filter);
-
 }  // namespace scrapwell

@@ -25,6 +25,18 @@ bool ServerHoldsDisplay(const QProcess& server, int number) {
          QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number));
 }
 
+// A "Name:  123 kB" line of /proc/<pid>/status, in MiB; negative when absent.
+double StatusMegabytes(const QProcess& process, const QByteArray& name) {
+  QFile status(QString("/proc/%1/status").arg(process.processId()));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(name + ':')) {
+      return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+  }
+  return -1;
+}
+
 bool DisplayInUse(int number) {
   return QFileInfo::exists(QString("/tmp/.X%1-lock").arg(number)) ||
          QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number));
@@ -59,22 +71,6 @@ void DesktopSession::SendSigterm(const QProcess& process) {
   const qint64 pid = process.processId();
   if (pid > 0) kill(static_cast<pid_t>(pid), SIGTERM);
 }
-
-namespace {
-
-// A "Name:  123 kB" line of /proc/<pid>/status, in MiB; negative when absent.
-double StatusMegabytes(const QProcess& process, const QByteArray& name) {
-  QFile status(QString("/proc/%1/status").arg(process.processId()));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith(name + ':')) {
-      return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-  }
-  return -1;
-}
-
-}  // namespace
 
 double DesktopSession::PeakResidentMegabytes(const QProcess& process) {
   return StatusMegabytes(process, "VmHWM");
