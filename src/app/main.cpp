@@ -30,6 +30,7 @@
 #include "platform/x11/x11_foreground_watcher.h"
 #include "platform/x11/x11_hotkey_service.h"
 #include "platform/x11/x11_keyboard.h"
+#include "platform/x11/x11_screen_grabber.h"
 #include "platform/x11/x11_window_system.h"
 
 using namespace scrapwell;
@@ -134,6 +135,9 @@ int main(int argc, char** argv) {
   // What follows the window in front is told of its changes, not polled.
   X11ForegroundWatcher foreground_watcher;
   capture_platform.foreground = &foreground_watcher;
+  // The screen capture commands read the desktop from the root window.
+  X11ScreenGrabber screen_grabber;
+  capture_platform.screen_grabber = &screen_grabber;
   environment.capture_platform = &capture_platform;
   // What pasting runs on: system-wide hotkeys and synthesised keys share one
   // connection, so that freeing a grab, the keys and grabbing again reach the

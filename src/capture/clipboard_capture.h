@@ -17,6 +17,7 @@ class ForegroundWatcher;
 class Clipboard;
 class ClipboardMonitor;
 class Registry;
+class ScreenGrabber;
 class Sound;
 class WindowSystem;
 
@@ -32,6 +33,9 @@ struct CapturePlatform {
   // Says when the window in front changes; may be null (or not watching):
   // the window's timer then looks twice a second.
   ForegroundWatcher* foreground = nullptr;
+  // Reads the desktop's picture for the screen capture commands; may be
+  // null (they then report that the screen cannot be read).
+  ScreenGrabber* screen_grabber = nullptr;
 };
 
 // Clipboard capture as the main window runs it: the hook on change

@@ -28,7 +28,7 @@ void AppendText(ClipStore& store, EditCache& edit_cache, qint64 clip_id) {
   const QString new_text = edit_cache.PlainText();
   edit_cache.Load(store.LoadClipPayload(clip_id));
   edit_cache.SetText(edit_cache.PlainText() + QLatin1String("\r\n") + new_text);
-  ReplaceClipPayloadAndSize(store, clip_id, edit_cache.StreamOut());
+  ReplaceClipPayloadAndSize(store, clip_id, edit_cache.StreamOut(), edit_cache.PlainText());
 }
 
 }  // namespace
@@ -38,6 +38,13 @@ QByteArray ClipPayloadOf(const QString& type, const EditCache& edit_cache,
   if (IsTextLike(type)) return edit_cache.StreamOut();
   if (type == QLatin1String(kClipTypeMetafile)) return image_cache.SaveMetafile();
   return image_cache.SaveBitmap();
+}
+
+std::optional<QString> SearchTextOf(const QString& type, const EditCache& edit_cache) {
+  if (type == QLatin1String(kClipTypeBitmap) || type == QLatin1String(kClipTypeMetafile)) {
+    return std::nullopt;
+  }
+  return edit_cache.PlainText();
 }
 
 AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& image_cache,
@@ -58,7 +65,9 @@ AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& ima
         clip.category_id, clip.name, clip.size, ClipDateText(now, UserLongTimeFormat()),
         clip.window,      clip.type, clip.url,  clip.comments};
     const QByteArray payload = ClipPayloadOf(type, edit_cache, image_cache);
-    RunLongStep(run_insert, [&] { added.clip_id = InsertClip(store, record, payload); });
+    const std::optional<QString> search_text = SearchTextOf(type, edit_cache);
+    RunLongStep(run_insert,
+                [&] { added.clip_id = InsertClip(store, record, payload, search_text); });
     added.inserted = true;
   }
 
@@ -75,8 +84,9 @@ AddedClip AddClip(ClipStore& store, EditCache& edit_cache, const ImageCache& ima
 QString RewriteClipPayload(ClipStore& store, qint64 clip_id, const QTextDocument& content,
                            EditCache::Mode mode, const QString& type) {
   const QByteArray payload = StreamOutDocument(content, mode);
-  const QString new_type = TypeAfterEdit(type, DocumentPlainText(content));
-  RewriteClipRecord(store, clip_id, payload, new_type);
+  const QString plain_text = DocumentPlainText(content);
+  const QString new_type = TypeAfterEdit(type, plain_text);
+  RewriteClipRecord(store, clip_id, payload, new_type, plain_text);
   return new_type;
 }
 

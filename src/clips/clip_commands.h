@@ -37,6 +37,10 @@ using CommentsPrompt = std::function<std::optional<QStringList>()>;
 QByteArray ClipPayloadOf(const QString& type, const EditCache& edit_cache,
                          const ImageCache& image_cache);
 
+// The plain text a clip of `type` is found by in a content search: the text
+// buffer's for every type but the pictures, which have none.
+std::optional<QString> SearchTextOf(const QString& type, const EditCache& edit_cache);
+
 struct AddedClip {
   qint64 clip_id = 0;
   bool inserted = false;  // false: the text was appended to an existing clip

@@ -25,7 +25,7 @@ std::vector<WrittenClip> PendingClips::WriteWaiting(ClipStore& store) {
     try {
       // Row, payload and comments land together: a lock striking half-way
       // leaves nothing, and the copy is tried again whole.
-      clip_id = InsertClip(store, next.record, next.payload);
+      clip_id = InsertClip(store, next.record, next.payload, next.search_text);
     } catch (const StoreError& error) {
       if (IsLockError(error)) break;
       throw;
@@ -45,6 +45,7 @@ PendingClip PendingClipOf(const NewClip& clip, const EditCache& edit_cache,
   pending.record = {clip.category_id, clip.name, clip.size, ClipDateText(now, UserLongTimeFormat()),
                     clip.window,      clip.type, clip.url,  clip.comments};
   pending.payload = ClipPayloadOf(clip.type.trimmed(), edit_cache, image_cache);
+  pending.search_text = SearchTextOf(clip.type.trimmed(), edit_cache);
   return pending;
 }
 

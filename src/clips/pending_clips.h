@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "clips/clip_commands.h"
@@ -19,6 +20,8 @@ struct PendingClip {
   // Dated when the copy was made, not when it is stored.
   ClipRecord record;
   QByteArray payload;
+  // Its plain text for the search index; none for a picture.
+  std::optional<QString> search_text;
 };
 
 // A stored pending clip and the id it got.

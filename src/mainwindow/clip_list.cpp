@@ -176,6 +176,17 @@ void ClipList::Clear() {
   lstDetailsChange();
 }
 
+void ClipList::ShowSearchResults(std::vector<qint64> clip_ids) {
+  id_loader_->Stop();
+  model_->SetClipIds(std::move(clip_ids));
+  listed_category_id_ = kSearchResults;
+  listed_hotkey_only_ = false;
+  view_->setColumnHidden(kClipIdColumn, true);
+  s_.state.last_shown_row = -1;
+  UpdateStatusText();
+  lstDetailsChange();
+}
+
 void ClipList::ShowFirstClip() {
   if (model_->rowCount() == 0) return;
   SelectRow(0);
@@ -229,6 +240,11 @@ void ClipList::ShowClipOnReturn() {
 }
 
 void ClipList::UpdateStatusText() {
+  if (showing_search_results()) {
+    emit StatusText(kStatusPanel,
+                    "Search Results - " + QString::number(model_->rowCount()) + " items        ");
+    return;
+  }
   emit StatusText(kStatusPanel,
                   category_name_ + " - " + QString::number(model_->rowCount()) + " items     ");
 }
@@ -334,8 +350,12 @@ std::vector<int> ClipList::SortedOrder(int column) const {
   }
   std::vector<QString> values(ids.size());
   if (store && !ids.empty()) {
+    // Search hits come from any category: their column is read by id range.
+    const auto [lowest, highest] = std::minmax_element(ids.begin(), ids.end());
     const QHash<qint64, QString> stored =
-        ReadClipColumn(*store, listed_category_id_, listed_hotkey_only_, column);
+        showing_search_results()
+            ? ReadClipColumnBetween(*store, *lowest, *highest, column)
+            : ReadClipColumn(*store, listed_category_id_, listed_hotkey_only_, column);
     for (size_t i = 0; i < ids.size(); ++i) {
       values[i] = stored.value(ids[i]);
       // The hotkey cell shows the keys in words; the sort follows the cell.

@@ -72,6 +72,11 @@ class ClipList : public QObject {
   void CompleteListing();
   // Removes every row (the Trash was emptied while shown, say).
   void Clear();
+  // Lists the clips `clip_ids` (search hits, in that order) in place of the
+  // category's, with "Search Results - <n> items" as the status text, until
+  // a category is filled again. New captures are not added to them.
+  void ShowSearchResults(std::vector<qint64> clip_ids);
+  bool showing_search_results() const { return listed_category_id_ == kSearchResults; }
   // Selects the first row, if any, and shows its clip on the "Clip" tab.
   // Unlike a click it opens no address.
   void ShowFirstClip();
@@ -137,8 +142,10 @@ class ClipList : public QObject {
   bool sort_descending() const { return descending_; }
   // Id of the category whose clips are listed (0 for the display root).
   qint64 CurrentCategoryId() const;
-  // The category whose clips the list holds (filled for it last).
+  // The category whose clips the list holds (filled for it last);
+  // kSearchResults while it holds search hits.
   qint64 listed_category_id() const { return listed_category_id_; }
+  static constexpr qint64 kSearchResults = -1;
 
  signals:
   // The user asked to put the clip on the clipboard (the double-click

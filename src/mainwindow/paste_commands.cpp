@@ -114,11 +114,11 @@ void PasteCommands::RegisterClipHotkeys() {
   }
 }
 
-void PasteCommands::CopyClip(qint64 clip_id) {
-  if (!started() || clip_id == 0) return;
-  if (!PutClipOnClipboard(*paste_, clip_id).put() && s_.status) {
-    s_.status("The clip could not be put on the clipboard.");
-  }
+bool PasteCommands::CopyClip(qint64 clip_id) {
+  if (!started() || clip_id == 0) return false;
+  if (PutClipOnClipboard(*paste_, clip_id).put()) return true;
+  if (s_.status) s_.status("The clip could not be put on the clipboard.");
+  return false;
 }
 
 void PasteCommands::PasteIntoWindow(const QString& title) {

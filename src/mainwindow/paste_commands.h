@@ -83,7 +83,8 @@ class PasteCommands : public QObject {
   void RegisterGlobalHotkeys();
 
   // Puts the clip on the clipboard (and with FlashPaste on, pastes it).
-  void CopyClip(qint64 clip_id);
+  // False when it is not on the clipboard (no clip, or the write failed).
+  bool CopyClip(qint64 clip_id);
   // Pastes the clipboard into the window titled `title`.
   void PasteIntoWindow(const QString& title);
   // The picker hotkey's action.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -42,6 +43,7 @@
 #include "mainwindow/capture_commands.h"
 #include "mainwindow/category_pane.h"
 #include "mainwindow/clip_editor.h"
+#include "mainwindow/clip_entry_commands.h"
 #include "mainwindow/clip_list.h"
 #include "mainwindow/clip_list_model.h"
 #include "mainwindow/clip_list_view.h"
@@ -56,6 +58,8 @@
 #include "mainwindow/paste_commands.h"
 #include "mainwindow/print_commands.h"
 #include "mainwindow/rules_commands.h"
+#include "mainwindow/screen_capture_commands.h"
+#include "mainwindow/search_commands.h"
 #include "mainwindow/status_panels.h"
 #include "mainwindow/store_start.h"
 #include "mainwindow/text_tools.h"
@@ -76,6 +80,9 @@ namespace {
 
 constexpr char kDefaultStatusText[] = "Press F1 for Help";
 constexpr int kSplitterHandle = 3;
+// How long after the start the search index is brought up to date: the
+// window answers first.
+constexpr int kSearchIndexDelayMs = 2000;
 
 }  // namespace
 
@@ -118,7 +125,10 @@ TfrmMain::TfrmMain(ClipSession& session, QWidget* parent) : QMainWindow(parent),
 TfrmMain::~TfrmMain() {
   delete web_tab_;
   delete print_commands_;
+  delete screen_capture_commands_;
   delete export_commands_;
+  delete search_commands_;
+  delete clip_entry_commands_;
   delete email_commands_;
   delete options_commands_;
   delete backup_commands_;
@@ -319,6 +329,43 @@ void TfrmMain::BuildParts() {
   };
   email.show_message = show_message;
   email_commands_ = new EmailCommands(std::move(email), this);
+  ClipEntryCommandsServices entry{session_,   capture_state_, state_,
+                                  *commands_, *clip_list_,    *viewer_};
+  entry.selected_clip_ids = [this] {
+    return SelectedClipIds(*lstDetails->selectionModel(), clip_list_->model());
+  };
+  entry.ask_text = [this](const QString& caption, const QString& prompt,
+                          const QString& initial) -> std::optional<QString> {
+    if (input_box_) return input_box_(caption, prompt, initial);
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, initial, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+  };
+  entry.pick_save_file = [this](const QString& caption, const QStringList& filters) {
+    return pick_save_file_ ? pick_save_file_(caption, filters)
+                           : PickSaveFile(this, caption, filters);
+  };
+  entry.copy_clip = [this](qint64 clip_id) { return paste_commands_->CopyClip(clip_id); };
+  entry.status = [this](const QString& text) { SetStatusPanelText(0, text); };
+  entry.show_error = &ReportError;
+  clip_entry_commands_ = new ClipEntryCommands(std::move(entry), this);
+  // The platform arrives with FormCreate, after the parts are built.
+  screen_capture_commands_ = new ScreenCaptureCommands(
+      {*commands_, capture_state_,
+       [this] { return capture_platform_ ? capture_platform_->screen_grabber : nullptr; },
+       [this] { return capture_platform_ ? capture_platform_->clipboard : nullptr; },
+       [this] { tray_->HideToTray(); }, [this] { tray_->ShowFromTray(); }, &ReportError},
+      this);
+  SearchCommandsServices search{session_, state_, *commands_, *clip_list_, *this};
+  search.current_category_id = [this] { return CurrentCategoryId(); };
+  search.show_status = [this](int panel, const QString& text) {
+    SetStatusPanelText(panel, text);
+    StatusBar1->repaint();
+  };
+  search.show_comments_tab = [this] { tc1->setCurrentIndex(1); };
+  search.show_message = show_message;
+  search_commands_ = new SearchCommands(std::move(search), this);
 }
 
 void TfrmMain::ConnectParts() {
@@ -414,6 +461,9 @@ void TfrmMain::FormCreate(const StartupServices& services) {
 void TfrmMain::StartWithStore() {
   // The payload connection opens itself at its first statement.
   LoadSettings();
+  // Attached before the purge, so that clips purged leave the index in the
+  // same transaction; filled in the background once the window is up.
+  search_commands_->StartIndex(kSearchIndexDelayMs);
   // A Qt window is not mapped before show(), so it need not be parked off
   // screen while the layout is applied. The tray icon appears at the first
   // activation.
@@ -699,7 +749,8 @@ void TfrmMain::changeEvent(QEvent* event) {
 
 // A new clip of the category on screen goes on top of the clip list.
 void TfrmMain::ShowCapturedClip(const CaptureOutcome& outcome) {
-  if (outcome.clip.category_id != CurrentCategoryId()) return;
+  // Search hits stay as they are; a capture joins the category it lists.
+  if (outcome.clip.category_id != clip_list_->listed_category_id()) return;
   // A copy made in the browser tab leaves that tab in front.
   const bool browsing = web_tab_ && web_tab_->Showing();
   if (outcome.payload_in_text_buffer) viewer_->ExpectCapturedClip(outcome.added.clip_id);

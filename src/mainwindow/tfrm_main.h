@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "clips/capture_state.h"
 #include "mail/smtp_transport.h"
@@ -24,8 +25,11 @@ class QTreeWidget;
 namespace scrapwell {
 
 class BackupCommands;
+class ClipEntryCommands;
 class EmailCommands;
 class ExportCommands;
+class SearchCommands;
+class ScreenCaptureCommands;
 class OptionsCommands;
 class CaptureCommands;
 class ClipListView;
@@ -156,6 +160,9 @@ class TfrmMain : public QMainWindow {
   OptionsCommands& options_commands() { return *options_commands_; }
   PrintCommands& print_commands() { return *print_commands_; }
   ExportCommands& export_commands() { return *export_commands_; }
+  SearchCommands& search_commands() { return *search_commands_; }
+  ClipEntryCommands& clip_entry_commands() { return *clip_entry_commands_; }
+  ScreenCaptureCommands& screen_capture_commands() { return *screen_capture_commands_; }
   EmailCommands& email_commands() { return *email_commands_; }
   MainState& state() { return state_; }
   CaptureState& capture_state() { return capture_state_; }
@@ -170,6 +177,13 @@ class TfrmMain : public QMainWindow {
   void set_save_file_picker(
       std::function<QString(const QString& caption, const QStringList& filters)> pick) {
     pick_save_file_ = std::move(pick);
+  }
+  // The input box of the commands that ask for a line of text (tests
+  // answer it): the text, or nullopt when cancelled.
+  void set_input_box(std::function<std::optional<QString>(
+                         const QString& caption, const QString& prompt, const QString& initial)>
+                         ask) {
+    input_box_ = std::move(ask);
   }
   void set_message_box(std::function<void(const QString&)> show) {
     show_message_ = std::move(show);
@@ -223,6 +237,7 @@ class TfrmMain : public QMainWindow {
   CommandSet* commands_ = nullptr;
   std::function<void(const QString&)> show_message_;
   std::function<QString(const QString&, const QStringList&)> pick_save_file_;
+  std::function<std::optional<QString>(const QString&, const QString&, const QString&)> input_box_;
   std::function<bool(const QString&)> ask_yes_no_;
   Registry* registry_ = nullptr;
   DataProtection* protection_ = nullptr;
@@ -243,6 +258,9 @@ class TfrmMain : public QMainWindow {
   OptionsCommands* options_commands_ = nullptr;
   PrintCommands* print_commands_ = nullptr;
   ExportCommands* export_commands_ = nullptr;
+  SearchCommands* search_commands_ = nullptr;
+  ClipEntryCommands* clip_entry_commands_ = nullptr;
+  ScreenCaptureCommands* screen_capture_commands_ = nullptr;
   EmailCommands* email_commands_ = nullptr;
   Tray* tray_ = nullptr;
   WebBrowserTab* web_tab_ = nullptr;

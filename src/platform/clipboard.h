@@ -32,6 +32,10 @@ struct ClipboardContent {
   std::optional<QByteArray> bitmap{};           // a complete BMP file image
   std::optional<QByteArray> metafile{};         // EMF (or WMF) file bytes
   std::optional<QStringList> file_drop_list{};  // local paths, in order
+  // A copy the program makes on the user's behalf to be captured like any
+  // other program's (a screen capture), not a clip put back: the change is
+  // then not taken for the program's own content (IsOwnContent()).
+  bool captured_as_copy = false;
 };
 
 // The system clipboard as the capture and paste code see it: Windows-shaped

@@ -106,6 +106,18 @@ QHash<qint64, QString> ReadClipColumn(const ClipStore& store, qint64 category_id
   return values;
 }
 
+QHash<qint64, QString> ReadClipColumnBetween(const ClipStore& store, qint64 first_id,
+                                             qint64 last_id, int column) {
+  SqlQuery query = store.Query(
+      "SELECT ROWID, CASE ?1 WHEN 0 THEN Name WHEN 1 THEN Size WHEN 2 THEN Date WHEN 3 THEN "
+      "Window WHEN 4 THEN Type WHEN 5 THEN URL ELSE HotkeyChars END FROM CLIPDATA "
+      "WHERE ROWID BETWEEN ?2 AND ?3;",
+      {column, first_id, last_id});
+  QHash<qint64, QString> values;
+  while (query.Next()) values.insert(query.Int64(0), query.Text(1));
+  return values;
+}
+
 std::optional<ClipRow> ReadClipRow(const ClipStore& store, qint64 clip_id) {
   SqlQuery query = store.Query(
       "SELECT ROWID,Name,Size,Date,Window,Type,URL,HotkeyChars FROM CLIPDATA WHERE ROWID=?;",

@@ -53,6 +53,11 @@ std::vector<ClipRow> ReadClipRowsOf(const ClipStore& store, const std::vector<qi
 QHash<qint64, QString> ReadClipColumn(const ClipStore& store, qint64 category_id, bool hotkey_only,
                                       int column);
 
+// The same for the clips with ids from `first_id` to `last_id`, in any
+// category (a list of search hits).
+QHash<qint64, QString> ReadClipColumnBetween(const ClipStore& store, qint64 first_id,
+                                             qint64 last_id, int column);
+
 // One clip as a list row; nullopt when there is no such clip.
 std::optional<ClipRow> ReadClipRow(const ClipStore& store, qint64 clip_id);
 

@@ -6,14 +6,15 @@
 
 namespace scrapwell {
 
-qint64 InsertClip(ClipStore& store, const ClipRecord& record, const QByteArray& payload) {
+qint64 InsertClip(ClipStore& store, const ClipRecord& record, const QByteArray& payload,
+                  const std::optional<QString>& search_text) {
   return store.InsertClipWithPayload(
       "INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL, Notes) "
       "VALUES(?,?,?,?,?,?,?,?);",
       {record.category_id, record.name, record.size, record.date, record.window, record.type,
        record.url.isNull() ? QString("") : record.url,
        record.notes.isEmpty() ? SqlValue(nullptr) : SqlValue(record.notes)},
-      payload);
+      payload, search_text);
 }
 
 std::optional<ClipRef> NewestClipInCategory(const ClipStore& store, qint64 category_id) {
@@ -24,14 +25,15 @@ std::optional<ClipRef> NewestClipInCategory(const ClipStore& store, qint64 categ
 }
 
 void RewriteClipRecord(ClipStore& store, qint64 clip_id, const QByteArray& payload,
-                       const QString& type) {
+                       const QString& type, const std::optional<QString>& search_text) {
   store.ReplaceClipPayload(payload, clip_id, "UPDATE CLIPDATA SET SIZE=?, TYPE=? WHERE ROWID=?",
-                           {qint64(payload.size()), type, clip_id});
+                           {qint64(payload.size()), type, clip_id}, search_text);
 }
 
-void ReplaceClipPayloadAndSize(ClipStore& store, qint64 clip_id, const QByteArray& payload) {
+void ReplaceClipPayloadAndSize(ClipStore& store, qint64 clip_id, const QByteArray& payload,
+                               const std::optional<QString>& search_text) {
   store.ReplaceClipPayload(payload, clip_id, "UPDATE CLIPDATA SET SIZE=? WHERE ROWID=?",
-                           {qint64(payload.size()), clip_id});
+                           {qint64(payload.size()), clip_id}, search_text);
 }
 
 QString TypeAfterEdit(const QString& type, const QString& plain_text) {

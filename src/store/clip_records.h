@@ -30,7 +30,10 @@ struct ClipRecord {
 
 // Inserts the record and its payload as one transaction, so a failure or a
 // crash leaves the whole clip or nothing; returns the new clip id.
-qint64 InsertClip(ClipStore& store, const ClipRecord& record, const QByteArray& payload);
+// `search_text` is the clip's plain text for the search index (none for a
+// picture, or when the index is filled from the payload later).
+qint64 InsertClip(ClipStore& store, const ClipRecord& record, const QByteArray& payload,
+                  const std::optional<QString>& search_text = std::nullopt);
 
 // The newest clip (highest id) of a category and its type, if it has one.
 struct ClipRef {
@@ -41,11 +44,14 @@ std::optional<ClipRef> NewestClipInCategory(const ClipStore& store, qint64 categ
 
 // Replaces the clip's payload and records its new size and type, as one
 // transaction: when writing fails the old payload and record stay.
+// `search_text` replaces the clip's text in the search index.
 void RewriteClipRecord(ClipStore& store, qint64 clip_id, const QByteArray& payload,
-                       const QString& type);
+                       const QString& type,
+                       const std::optional<QString>& search_text = std::nullopt);
 // The same for a payload whose type does not change (append mode): the
 // payload and its recorded size.
-void ReplaceClipPayloadAndSize(ClipStore& store, qint64 clip_id, const QByteArray& payload);
+void ReplaceClipPayloadAndSize(ClipStore& store, qint64 clip_id, const QByteArray& payload,
+                               const std::optional<QString>& search_text = std::nullopt);
 
 // A "Drop Files" clip stays one only while every line of its edited text
 // names an existing file; other types never change.

@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 
+#include "store/search_index_file.h"
 #include "store/sqlite_binding.h"
 
 namespace scrapwell {
@@ -101,6 +103,12 @@ void ClipStore::Reopen(const QString& file_path) {
   statement_db_ = db;
   file_path_ = file_path;
   read_only_ = SetUpStatementConnection(db, file_path);
+  // The index belongs beside the database it describes; the one beside the
+  // old file is not carried over and is filled again from the clips.
+  if (search_index_attached()) {
+    search_index_path_.clear();
+    AttachSearchIndex(SearchIndexPathFor(file_path));
+  }
 }
 
 ClipStore::~ClipStore() {
@@ -194,7 +202,71 @@ sqlite3* ClipStore::PayloadConnection() {
   }
   EnableSecureDelete(payload_db_);
   sqlite3_busy_timeout(payload_db_, kPayloadBusyTimeoutMs);
+  if (search_index_attached() &&
+      !AttachSearchIndexTo(payload_db_, search_index_path_, /*follow_deletes=*/false).isEmpty()) {
+    DetachSearchIndex();
+  }
   return payload_db_;
+}
+
+bool ClipStore::AttachSearchIndex(const QString& index_path) {
+  if (read_only_) return false;
+  DetachSearchIndex();
+  QString error = AttachSearchIndexTo(statement_db_, index_path, /*follow_deletes=*/true);
+  if (!error.isEmpty()) {
+    // Derived data only: a file that is no index (damaged, or something
+    // else under that name) is replaced, and filled again from the clips.
+    QFile::remove(index_path);
+    error = AttachSearchIndexTo(statement_db_, index_path, /*follow_deletes=*/true);
+  }
+  if (!error.isEmpty()) return false;
+  if (payload_db_ != nullptr &&
+      !AttachSearchIndexTo(payload_db_, index_path, /*follow_deletes=*/false).isEmpty()) {
+    DetachSearchIndexFrom(statement_db_);
+    return false;
+  }
+  search_index_path_ = index_path;
+  search_index_complete_ = false;
+  return true;
+}
+
+bool ClipStore::RenewSearchIndex() {
+  const QString index_path = search_index_path_;
+  if (index_path.isEmpty()) return false;
+  DetachSearchIndex();
+  QFile::remove(index_path);
+  return AttachSearchIndex(index_path);
+}
+
+void ClipStore::DetachSearchIndex() {
+  if (search_index_path_.isEmpty()) return;
+  DetachSearchIndexFrom(statement_db_);
+  if (payload_db_ != nullptr) DetachSearchIndexFrom(payload_db_);
+  search_index_path_.clear();
+  search_index_complete_ = false;
+}
+
+void ClipStore::WriteSearchText(qint64 clip_id, const std::optional<QString>& search_text) {
+  if (!search_index_attached()) return;
+  sqlite3* db = PayloadConnection();
+  try {
+    RunPayloadStatement("SAVEPOINT search_write");
+    RunPayloadStatement("DELETE FROM search.CLIPTEXT WHERE rowid = ?", {clip_id});
+    RunPayloadStatement("DELETE FROM search.LONGTEXT WHERE CLIPID = ?", {clip_id});
+    if (search_text && search_text->size() > kLongestIndexedText) {
+      RunPayloadStatement("INSERT INTO search.LONGTEXT (CLIPID) VALUES (?)", {clip_id});
+    } else if (search_text) {
+      RunPayloadStatement("INSERT INTO search.CLIPTEXT (rowid, body) VALUES (?, ?)",
+                          {clip_id, IndexedTextForm(*search_text)});
+    }
+    RunPayloadStatement("RELEASE search_write");
+  } catch (const StoreError&) {
+    // The clip matters more than its index entry: it is stored without one,
+    // and search reads the clips until the index has been filled again.
+    sqlite3_exec(db, "ROLLBACK TO search_write; RELEASE search_write;", nullptr, nullptr, nullptr);
+    search_index_complete_ = false;
+    ++search_index_failures_;
+  }
 }
 
 template <typename OnRow>
@@ -269,7 +341,8 @@ qint64 ClipStore::AddPayloadRow(const QByteArray& payload, qint64 clip_id) {
 
 qint64 ClipStore::InsertClipWithPayload(SqlText insert_row,
                                         std::initializer_list<SqlValue> row_params,
-                                        const QByteArray& payload) {
+                                        const QByteArray& payload,
+                                        const std::optional<QString>& search_text) {
   // The row goes in on the payload connection, in the payload's savepoint: a
   // row committed on its own would stay behind as an empty clip if the
   // payload write then failed or the process was killed during it.
@@ -277,6 +350,7 @@ qint64 ClipStore::InsertClipWithPayload(SqlText insert_row,
     RunPayloadStatement(insert_row, row_params);
     const qint64 id = sqlite3_last_insert_rowid(PayloadConnection());
     AddPayloadRow(payload, id);
+    if (search_text) WriteSearchText(id, search_text);
     return id;
   });
   // Callers ask the statement connection for the id of what they just added.
@@ -300,10 +374,12 @@ qint64 ClipStore::ReplaceClipPayload(const QByteArray& payload, qint64 clip_id) 
 }
 
 qint64 ClipStore::ReplaceClipPayload(const QByteArray& payload, qint64 clip_id, SqlText update_row,
-                                     std::initializer_list<SqlValue> row_params) {
+                                     std::initializer_list<SqlValue> row_params,
+                                     const std::optional<QString>& search_text) {
   return InPayloadSavepoint([&] {
     const qint64 row_id = ReplaceClipPayload(payload, clip_id);
     RunPayloadStatement(update_row, row_params);
+    WriteSearchText(clip_id, search_text);
     return row_id;
   });
 }

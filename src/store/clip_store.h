@@ -80,8 +80,13 @@ class ClipStore {
   // inserted, as one transaction on the payload connection. A failure, or the
   // process dying at any point, leaves neither: never a clip row without its
   // payload. Returns the new clip id. Throws StoreError.
+  //
+  // `search_text`, the clip's plain text (none for a picture), goes into the
+  // search index in the same transaction. A failing index write never costs
+  // the clip: the index is then marked incomplete and the clip stored.
   qint64 InsertClipWithPayload(SqlText insert_row, std::initializer_list<SqlValue> row_params,
-                               const QByteArray& payload);
+                               const QByteArray& payload,
+                               const std::optional<QString>& search_text = std::nullopt);
   // Adds a payload row for `clip_id`, whose CLIPDATA row is already committed,
   // and returns its BLOBS row id. The caller removes any older payload of the
   // clip first. A new clip goes through InsertClipWithPayload instead.
@@ -92,9 +97,11 @@ class ClipStore {
   qint64 ReplaceClipPayload(const QByteArray& payload, qint64 clip_id);
   // The same, and `update_row` (one UPDATE of the clip's CLIPDATA row, with
   // `row_params`) in that transaction: the record never describes a payload
-  // other than the stored one.
+  // other than the stored one. The clip's indexed text is replaced by
+  // `search_text` (taken out when none), as InsertClipWithPayload does.
   qint64 ReplaceClipPayload(const QByteArray& payload, qint64 clip_id, SqlText update_row,
-                            std::initializer_list<SqlValue> row_params);
+                            std::initializer_list<SqlValue> row_params,
+                            const std::optional<QString>& search_text = std::nullopt);
   // The clip's payload bytes; empty when the clip has no payload row.
   QByteArray LoadClipPayload(qint64 clip_id);
   // At most the first `max_bytes` of the clip's payload and the payload's
@@ -110,6 +117,23 @@ class ClipStore {
   void SaveCategoryTree(const QByteArray& snapshot);
   // The stored category-tree snapshot, or nullopt when there is none.
   std::optional<QByteArray> LoadCategoryTreeBlob();
+
+  // The search index (search_index.h): attaches `index_path` to both
+  // connections, and to the payload connection when it opens later. A file
+  // that cannot be used as an index is removed and made anew, once. Returns
+  // false, with nothing attached, when even that fails. The index starts out
+  // incomplete: whoever fills it says when it holds every clip.
+  bool AttachSearchIndex(const QString& index_path);
+  // Removes the index file and attaches a new, empty one (a damaged file).
+  bool RenewSearchIndex();
+  bool search_index_attached() const { return !search_index_path_.isEmpty(); }
+  const QString& search_index_path() const { return search_index_path_; }
+  // True once the index holds the text of every clip, until a write to it
+  // fails.
+  bool search_index_complete() const { return search_index_attached() && search_index_complete_; }
+  void set_search_index_complete(bool complete) { search_index_complete_ = complete; }
+  // How many index writes have failed so far (each leaves a clip unindexed).
+  int search_index_failures() const { return search_index_failures_; }
 
   // Raw handles, for tests that need to provoke SQLite-level failures.
   sqlite3* statement_handle() const { return statement_db_; }
@@ -142,11 +166,18 @@ class ClipStore {
   // already be open.
   template <typename Write>
   auto InPayloadSavepoint(Write write);
+  // Replaces the clip's indexed text inside the caller's payload savepoint;
+  // a failure rolls back only this and marks the index incomplete.
+  void WriteSearchText(qint64 clip_id, const std::optional<QString>& search_text);
+  void DetachSearchIndex();
 
   QString file_path_;
   sqlite3* statement_db_ = nullptr;
   sqlite3* payload_db_ = nullptr;
   bool read_only_ = false;
+  QString search_index_path_;
+  bool search_index_complete_ = false;
+  int search_index_failures_ = 0;
 };
 
 }  // namespace scrapwell

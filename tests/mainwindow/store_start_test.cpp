@@ -124,6 +124,8 @@ TEST_F(StoreStartTest, ALockHeldByAnotherProgramIsWaitedOutAndStartUpFinishesThe
 TEST_F(StoreStartTest, AReadOnlyStoreIsShownWithANoteAndNeverWritten) {
   MakeStoreWithAClip();
   const QByteArray before = FileBytes(DatabasePath());
+  // The first start left the database and its search index.
+  const QStringList files = QDir(folder()).entryList(QDir::Files);
   const ReadOnlyFile protection(DatabasePath());
   if (!protection.ok()) GTEST_SKIP() << "this file system cannot write-protect a file";
   Start();
@@ -145,7 +147,7 @@ TEST_F(StoreStartTest, AReadOnlyStoreIsShownWithANoteAndNeverWritten) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
   EXPECT_TRUE(questions_.isEmpty());
   EXPECT_EQ(FileBytes(DatabasePath()), before);
-  EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList({"scrapwell.db3"}));
+  EXPECT_EQ(QDir(folder()).entryList(QDir::Files), files);
 }
 
 TEST_F(StoreStartTest, AReadOnlyFileThatIsNoClipStoreIsLeftAloneWithANote) {

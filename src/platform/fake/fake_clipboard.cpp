@@ -148,7 +148,7 @@ std::uint32_t FakeClipboard::ContentSequenceNumber() const {
 bool FakeClipboard::Write(const ClipboardContent& content) {
   if (write_fails_) return false;
   writes_.append(content);
-  Put(Copy{content, std::nullopt, false, /*own=*/true});
+  Put(Copy{content, std::nullopt, false, /*own=*/!content.captured_as_copy});
   return true;
 }
 

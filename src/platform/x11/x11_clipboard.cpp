@@ -174,7 +174,9 @@ bool X11Clipboard::Write(const ClipboardContent& content) {
   // Taking the selection can fail (no display, another client's request
   // won): that is no write.
   if (!clipboard->ownsClipboard()) return false;
-  own_owner_window_ = SelectionOwnerOnQtConnection();
+  // Qt takes the selection with the same window for every write: a copy to
+  // be captured leaves no owner to tell the program's own writes by.
+  own_owner_window_ = content.captured_as_copy ? 0 : SelectionOwnerOnQtConnection();
   return true;
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "store/search_index_file.h"
+
+namespace scrapwell {
+
+class ClipStore;
+
+// The search index: the plain text of every clip that has text (pictures
+// have none), in an FTS5 table with the trigram tokenizer. It lives in a
+// file of its own beside the clip database, never inside it: other programs
+// read the clip database and expect only its own tables there. The file is
+// attached to the store's connections as "search", so a clip and its text
+// commit together.
+//
+// The index is derived data: a missing or damaged file is made anew and
+// filled again from the clips (search_index_sync.h in clips/), and until it
+// is complete a content search reads the clips themselves.
+
+// A clip's plain text, as the index holds it.
+struct IndexedText {
+  qint64 clip_id = 0;
+  QString text;
+};
+
+// Adds each text to the index unless the clip has gone meanwhile or is in
+// the index already (written by a capture or an edit after the text was
+// read), as one transaction on the statement connection. Throws StoreError.
+void AddMissingToSearchIndex(ClipStore& store, const std::vector<IndexedText>& texts);
+// Takes out of the index the texts of clips that are no longer stored
+// (deleted by another program that knows nothing of the index).
+void DropFromSearchIndex(ClipStore& store, const std::vector<qint64>& clip_ids);
+
+// Ids in (`after_id`, `up_to_id`] of clips with text that the index lacks,
+// ascending.
+std::vector<qint64> ClipsMissingFromSearchIndex(const ClipStore& store, qint64 after_id,
+                                                qint64 up_to_id);
+// Ids in (`after_id`, `up_to_id`] that the index holds but the clips do not.
+std::vector<qint64> IndexedClipsGone(const ClipStore& store, qint64 after_id, qint64 up_to_id);
+// The highest clip id stored and the highest the index holds (0 when none).
+qint64 HighestClipId(const ClipStore& store);
+qint64 HighestIndexedClipId(const ClipStore& store);
+// "ok" when SQLite finds the index file sound, else what it found.
+QString CheckSearchIndexFile(const ClipStore& store);
+
+// The ids, ascending, of clips whose indexed text holds `text` with ASCII
+// letters compared without case (other letters exactly), in `category_id`
+// or in every category when nullopt. `text` must have at least three
+// characters, as the index finds texts by their trigrams. nullopt when the
+// index could not be read.
+std::optional<std::vector<qint64>> SearchIndexedText(const ClipStore& store, const QString& text,
+                                                     std::optional<qint64> category_id);
+// The same test on every indexed text, for a text too short for trigrams.
+std::optional<std::vector<qint64>> ScanIndexedText(const ClipStore& store, const QString& text,
+                                                   std::optional<qint64> category_id);
+
+// The clips whose text is too long for the index (kLongestIndexedText), in
+// `category_id` or all categories, ascending: a search reads their text.
+std::optional<std::vector<qint64>> LongTextClips(const ClipStore& store,
+                                                 std::optional<qint64> category_id);
+
+}  // namespace scrapwell

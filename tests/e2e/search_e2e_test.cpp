@@ -1,0 +1,81 @@
+// "Search Clips..." in the real program: Ctrl+Alt+F, the search text typed,
+// Enter. What the window shows is read over the accessibility bus, and its
+// picture is saved next to the test (the path is logged).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include "e2e/accessibility_reader.h"
+#include "e2e/desktop_session.h"
+#include "e2e/window_image.h"
+
+namespace scrapwell::e2e {
+namespace {
+
+class SearchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session_.Start()) << session_.error().toStdString();
+    bus_ = session_.StartSessionBus();
+    ASSERT_FALSE(bus_.isEmpty()) << "no session bus";
+    ASSERT_TRUE(session_.MakeStore());
+    for (const char* text : {"alpha needle one", "beta plain words", "gamma NEEDLE two"}) {
+      session_.AddTextClip(text);
+    }
+    // The program joins the accessibility bus, which the session bus starts.
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    program_ = session_.StartProgram();
+    ASSERT_TRUE(session_.WaitForMainWindow()) << "no main window";
+    main_window_ = session_.MainWindowId();
+  }
+  void TearDown() override {
+    DesktopSession::EndProgram(program_.get());
+    qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+  }
+
+  void Keys(const QStringList& arguments) const { session_.Run("xdotool", arguments); }
+  QString WindowNamed(const QString& title) const {
+    return session_.Run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"})
+        .section('\n', 0, 0);
+  }
+  void Activate(const QString& window) const {
+    Keys({"windowactivate", "--sync", window});
+    DesktopSession::WaitFor([&] { return session_.Run("xdotool", {"getactivewindow"}) == window; });
+  }
+
+  DesktopSession session_;
+  QString bus_;
+  std::unique_ptr<QProcess> program_;
+  QString main_window_;
+};
+
+TEST_F(SearchTest, CtrlAltFTypedTextAndEnterListTheHits) {
+  Activate(main_window_);
+  Keys({"key", "--clearmodifiers", "ctrl+alt+f"});
+  QString find;
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !(find = WindowNamed("Find")).isEmpty(); }))
+      << "no Find dialog";
+  Activate(find);
+  Keys({"type", "--delay", "20", "needle"});
+  Keys({"key", "Return"});
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return WindowNamed("Find").isEmpty(); }))
+      << "the Find dialog stayed open";
+
+  const AccessibilityReader reader(bus_);
+  QStringList names;
+  const bool listed = DesktopSession::WaitFor([&] {
+    names = reader.NamesInWindow("Scrapwell");
+    return names.contains("alpha needle one") && names.contains("gamma NEEDLE two") &&
+           names.filter(QRegularExpression("^Search Results - 2 items")).size() == 1;
+  });
+
+  const QString path = QDir::current().filePath("search_results.png");
+  WindowImage(session_.display(), main_window_).save(path);
+  std::printf("screenshot: %s\n", qPrintable(path));
+  EXPECT_TRUE(listed) << names.join(" | ").toStdString();
+  EXPECT_FALSE(names.contains("beta plain words"));
+}
+
+}  // namespace
+}  // namespace scrapwell::e2e
