@@ -19,6 +19,7 @@
 #include "store/clip_store.h"
 #include "store/schema.h"
 #include "store/search_index.h"
+#include "store/search_index_file.h"
 #include "store/transaction.h"
 
 namespace {
@@ -75,7 +76,12 @@ struct SearchStore {
         const qint64 id = store->LastInsertId();
         store->ExecSQL("INSERT INTO BLOBS (ITEM, CLIPID) VALUES (?, ?);",
                        {scrapwell::SqlValue::Blob(text.toUtf8()), id});
-        store->ExecSQL("INSERT INTO search.CLIPTEXT (rowid, body) VALUES (?, ?);", {id, text});
+        store->ExecSQL("INSERT INTO search.CLIPTEXT (rowid, body) VALUES (?, ?);",
+                       {id, scrapwell::IndexedTextForm(text)});
+        store->ExecSQL(
+            "INSERT INTO search.INDEXED (CLIPID, STAMP) "
+            "SELECT CLIPID, STAMP FROM temp.clip_stamps WHERE CLIPID = ?;",
+            {id});
       }
     });
     store->set_search_index_complete(true);

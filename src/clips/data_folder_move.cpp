@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "store/database_copy.h"
 #include "store/registry_keys.h"
+#include "store/search_index_file.h"
 #include "store/store_error.h"
 #include "store/store_file.h"
 
@@ -57,6 +58,9 @@ QString MoveClipDatabase(ClipSession& session, const QString& target_folder, Reg
   session.data_folder = new_folder;
   QFile::remove(old_path);
   QFile::remove(old_path + "-journal");
+  // The old search index holds the clips' text too; a new one is filled
+  // beside the moved database.
+  QFile::remove(SearchIndexPathFor(old_path));
   if (registry) {
     registry->WriteString(RegistryRoot::CurrentUser, kSettingsRegistryKey, kDataDirValue,
                           QDir::toNativeSeparators(new_folder));

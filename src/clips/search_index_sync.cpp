@@ -73,16 +73,16 @@ void SearchIndexSync::Run(std::shared_ptr<Shared> shared, QString database_path,
       const qint64 up_to = after + kIdsPerStep;
       std::vector<qint64> gone = IndexedClipsGone(reader, after, up_to);
       if (!gone.empty()) post([this, gone = std::move(gone)] { OnGone(gone); });
-      const std::vector<qint64> missing = ClipsMissingFromSearchIndex(reader, after, up_to);
+      const std::vector<StaleClip> missing = ClipsMissingFromSearchIndex(reader, after, up_to);
       std::vector<IndexedText> batch;
       for (size_t i = 0; i < missing.size() && !shared->stop; ++i) {
         QString text;
         try {
-          text = PayloadPlainText(reader.LoadClipPayload(missing[i]));
+          text = PayloadPlainText(reader.LoadClipPayload(missing[i].clip_id));
         } catch (const StoreError&) {
           // Unreadable content is found by nothing, as in a scan.
         }
-        batch.push_back({missing[i], std::move(text)});
+        batch.push_back({missing[i].clip_id, missing[i].stamp, std::move(text)});
         if (batch.size() < kTextsPerBatch && i + 1 < missing.size()) continue;
         while (shared->in_flight >= kBatchesInFlight && !shared->stop) {
           std::this_thread::sleep_for(std::chrono::milliseconds(2));

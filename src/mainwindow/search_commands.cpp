@@ -51,6 +51,8 @@ void SearchCommands::StartIndex(int delay_ms) {
   QTimer::singleShot(delay_ms, this, Guarded([this] { StartIndexSync(); }));
 }
 
+void SearchCommands::StopIndex() { sync_.reset(); }
+
 void SearchCommands::StartIndexSync() {
   if (sync_) sync_->Start();
 }

@@ -51,6 +51,8 @@ class SearchCommands : public QObject {
   // Attaches the search index beside the open store and, after
   // `delay_ms`, starts bringing it up to date.
   void StartIndex(int delay_ms);
+  // Stops bringing the index up to date, before the store closes.
+  void StopIndex();
   // "Search Clips...": the "Find" dialog, modal; the list stays quiet while
   // it is open.
   void Find1Click();

@@ -607,6 +607,8 @@ void TfrmMain::FormCloseQuery() {
 
 void TfrmMain::FormClose() {
   // (the editor's drop target: with the editor)
+  // The index's background pass works on the store: it ends first.
+  search_commands_->StopIndex();
   session_.store.reset();
 }
 

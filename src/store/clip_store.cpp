@@ -107,7 +107,10 @@ void ClipStore::Reopen(const QString& file_path) {
   // old file is not carried over and is filled again from the clips.
   if (search_index_attached()) {
     search_index_path_.clear();
-    AttachSearchIndex(SearchIndexPathFor(file_path));
+    // An index file left there before describes other clips: start afresh.
+    const QString index_path = SearchIndexPathFor(file_path);
+    QFile::remove(index_path);
+    AttachSearchIndex(index_path);
   }
 }
 
@@ -252,12 +255,19 @@ void ClipStore::WriteSearchText(qint64 clip_id, const std::optional<QString>& se
   try {
     RunPayloadStatement("SAVEPOINT search_write");
     RunPayloadStatement("DELETE FROM search.CLIPTEXT WHERE rowid = ?", {clip_id});
-    RunPayloadStatement("DELETE FROM search.LONGTEXT WHERE CLIPID = ?", {clip_id});
-    if (search_text && search_text->size() > kLongestIndexedText) {
-      RunPayloadStatement("INSERT INTO search.LONGTEXT (CLIPID) VALUES (?)", {clip_id});
-    } else if (search_text) {
-      RunPayloadStatement("INSERT INTO search.CLIPTEXT (rowid, body) VALUES (?, ?)",
-                          {clip_id, IndexedTextForm(*search_text)});
+    if (!search_text) {
+      RunPayloadStatement("DELETE FROM search.INDEXED WHERE CLIPID = ?", {clip_id});
+    } else {
+      const bool too_long = search_text->size() > kLongestIndexedText;
+      if (!too_long) {
+        RunPayloadStatement("INSERT INTO search.CLIPTEXT (rowid, body) VALUES (?, ?)",
+                            {clip_id, IndexedTextForm(*search_text)});
+      }
+      // Stamped with the record as it now stands in this transaction.
+      RunPayloadStatement(
+          "INSERT OR REPLACE INTO search.INDEXED (CLIPID, STAMP, LONG) "
+          "SELECT CLIPID, STAMP, ?1 FROM temp.clip_stamps WHERE CLIPID = ?2",
+          {too_long ? 1 : 0, clip_id});
     }
     RunPayloadStatement("RELEASE search_write");
   } catch (const StoreError&) {

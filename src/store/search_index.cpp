@@ -36,20 +36,23 @@ QString Phrase(const QString& text) {
 void AddMissingToSearchIndex(ClipStore& store, const std::vector<IndexedText>& texts) {
   InTransaction(store, [&] {
     for (const IndexedText& text : texts) {
-      if (text.text.size() > kLongestIndexedText) {
-        store.ExecSQL(
-            "INSERT OR IGNORE INTO search.LONGTEXT (CLIPID) SELECT ?1 "
-            "WHERE EXISTS (SELECT 1 FROM main.CLIPDATA WHERE ROWID = ?1) "
-            "AND NOT EXISTS (SELECT 1 FROM search.CLIPTEXT WHERE rowid = ?1);",
-            {text.clip_id});
-        continue;
+      bool wanted = false;
+      {
+        SqlQuery query = store.Query(
+            "SELECT 1 FROM temp.clip_stamps WHERE CLIPID = ?1 AND STAMP = ?2 "
+            "AND NOT EXISTS (SELECT 1 FROM search.INDEXED WHERE CLIPID = ?1 AND STAMP = ?2);",
+            {text.clip_id, text.stamp});
+        wanted = query.Next();
+      }  // finalised before the writes
+      if (!wanted) continue;
+      const bool too_long = text.text.size() > kLongestIndexedText;
+      store.ExecSQL("DELETE FROM search.CLIPTEXT WHERE rowid = ?;", {text.clip_id});
+      if (!too_long) {
+        store.ExecSQL("INSERT INTO search.CLIPTEXT (rowid, body) VALUES (?, ?);",
+                      {text.clip_id, IndexedTextForm(text.text)});
       }
-      store.ExecSQL(
-          "INSERT INTO search.CLIPTEXT (rowid, body) SELECT ?1, ?2 "
-          "WHERE EXISTS (SELECT 1 FROM main.CLIPDATA WHERE ROWID = ?1) "
-          "AND NOT EXISTS (SELECT 1 FROM search.CLIPTEXT WHERE rowid = ?1) "
-          "AND NOT EXISTS (SELECT 1 FROM search.LONGTEXT WHERE CLIPID = ?1);",
-          {text.clip_id, IndexedTextForm(text.text)});
+      store.ExecSQL("INSERT OR REPLACE INTO search.INDEXED (CLIPID, STAMP, LONG) VALUES (?, ?, ?);",
+                    {text.clip_id, text.stamp, too_long ? 1 : 0});
     }
   });
 }
@@ -58,29 +61,31 @@ void DropFromSearchIndex(ClipStore& store, const std::vector<qint64>& clip_ids) 
   InTransaction(store, [&] {
     for (qint64 id : clip_ids) {
       store.ExecSQL(
-          "DELETE FROM search.CLIPTEXT WHERE rowid = ?1;"
-          "DELETE FROM search.LONGTEXT WHERE CLIPID = ?1;",
-          {id});
+          "DELETE FROM search.CLIPTEXT WHERE rowid = ?;"
+          "DELETE FROM search.INDEXED WHERE CLIPID = ?;",
+          {id, id});
     }
   });
 }
 
-std::vector<qint64> ClipsMissingFromSearchIndex(const ClipStore& store, qint64 after_id,
-                                                qint64 up_to_id) {
+std::vector<StaleClip> ClipsMissingFromSearchIndex(const ClipStore& store, qint64 after_id,
+                                                   qint64 up_to_id) {
   SqlQuery query = store.Query(
-      "SELECT ROWID FROM main.CLIPDATA WHERE ROWID > ? AND ROWID <= ? "
-      "AND trim(TYPE) NOT IN (?, ?) "
-      "AND NOT EXISTS (SELECT 1 FROM search.CLIPTEXT WHERE rowid = CLIPDATA.ROWID) "
-      "AND NOT EXISTS (SELECT 1 FROM search.LONGTEXT WHERE CLIPID = CLIPDATA.ROWID) "
-      "ORDER BY ROWID;",
+      "SELECT CLIPID, STAMP FROM temp.clip_stamps WHERE CLIPID > ?1 AND CLIPID <= ?2 "
+      "AND TYPE NOT IN (?3, ?4) "
+      "AND NOT EXISTS (SELECT 1 FROM search.INDEXED "
+      "WHERE INDEXED.CLIPID = clip_stamps.CLIPID AND INDEXED.STAMP = clip_stamps.STAMP) "
+      "ORDER BY CLIPID;",
       {after_id, up_to_id, QString(kClipTypeBitmap), QString(kClipTypeMetafile)});
-  return Ids(query);
+  std::vector<StaleClip> clips;
+  while (query.Next()) clips.push_back({query.Int64(0), query.Text(1)});
+  return clips;
 }
 
 std::vector<qint64> IndexedClipsGone(const ClipStore& store, qint64 after_id, qint64 up_to_id) {
   SqlQuery query = store.Query(
       "SELECT id FROM (SELECT rowid AS id FROM search.CLIPTEXT WHERE rowid > ?1 AND rowid <= ?2 "
-      "UNION SELECT CLIPID FROM search.LONGTEXT WHERE CLIPID > ?1 AND CLIPID <= ?2) "
+      "UNION SELECT CLIPID FROM search.INDEXED WHERE CLIPID > ?1 AND CLIPID <= ?2) "
       "WHERE NOT EXISTS (SELECT 1 FROM main.CLIPDATA WHERE ROWID = id) ORDER BY id;",
       {after_id, up_to_id});
   return Ids(query);
@@ -94,7 +99,7 @@ qint64 HighestClipId(const ClipStore& store) {
 qint64 HighestIndexedClipId(const ClipStore& store) {
   SqlQuery query = store.Query(
       "SELECT max(coalesce((SELECT max(rowid) FROM search.CLIPTEXT), 0), "
-      "coalesce((SELECT max(CLIPID) FROM search.LONGTEXT), 0));");
+      "coalesce((SELECT max(CLIPID) FROM search.INDEXED), 0));");
   return query.Next() ? query.Int64(0) : 0;
 }
 
@@ -128,10 +133,10 @@ std::optional<std::vector<qint64>> ScanIndexedText(const ClipStore& store, const
 
 std::optional<std::vector<qint64>> LongTextClips(const ClipStore& store,
                                                  std::optional<qint64> category_id) {
-  return IdsOrNothing(store.Query(
-      "SELECT CLIPID FROM search.LONGTEXT JOIN main.CLIPDATA ON CLIPDATA.ROWID = CLIPID "
-      "WHERE (?1 IS NULL OR CLIPDATA.CATID = ?1) ORDER BY CLIPID;",
-      {CategoryOrNull(category_id)}));
+  return IdsOrNothing(
+      store.Query("SELECT CLIPID FROM search.INDEXED JOIN main.CLIPDATA ON CLIPDATA.ROWID = CLIPID "
+                  "WHERE LONG = 1 AND (?1 IS NULL OR CLIPDATA.CATID = ?1) ORDER BY CLIPID;",
+                  {CategoryOrNull(category_id)}));
 }
 
 }  // namespace scrapwell

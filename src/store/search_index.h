@@ -21,24 +21,34 @@ class ClipStore;
 // filled again from the clips (search_index_sync.h in clips/), and until it
 // is complete a content search reads the clips themselves.
 
-// A clip's plain text, as the index holds it.
+// A clip's stamp (its record's size and date) and plain text, as read for
+// the index.
 struct IndexedText {
   qint64 clip_id = 0;
+  QString stamp;
   QString text;
 };
 
-// Adds each text to the index unless the clip has gone meanwhile or is in
-// the index already (written by a capture or an edit after the text was
-// read), as one transaction on the statement connection. Throws StoreError.
+// Puts each text into the index in place of what it held for the clip, as
+// one transaction on the statement connection, unless the clip changed
+// meanwhile (gone, or another stamp) or the index has it with this stamp
+// already (a capture or an edit wrote it after the text was read). Throws
+// StoreError.
 void AddMissingToSearchIndex(ClipStore& store, const std::vector<IndexedText>& texts);
 // Takes out of the index the texts of clips that are no longer stored
 // (deleted by another program that knows nothing of the index).
 void DropFromSearchIndex(ClipStore& store, const std::vector<qint64>& clip_ids);
 
-// Ids in (`after_id`, `up_to_id`] of clips with text that the index lacks,
-// ascending.
-std::vector<qint64> ClipsMissingFromSearchIndex(const ClipStore& store, qint64 after_id,
-                                                qint64 up_to_id);
+// A clip whose text the index lacks, or holds for an older stamp.
+struct StaleClip {
+  qint64 clip_id = 0;
+  QString stamp;  // the record's now
+};
+// The clips with text in (`after_id`, `up_to_id`] that the index lacks or
+// holds for another stamp (changed by a program that knows nothing of the
+// index, or a database put back from a backup), ascending.
+std::vector<StaleClip> ClipsMissingFromSearchIndex(const ClipStore& store, qint64 after_id,
+                                                   qint64 up_to_id);
 // Ids in (`after_id`, `up_to_id`] that the index holds but the clips do not.
 std::vector<qint64> IndexedClipsGone(const ClipStore& store, qint64 after_id, qint64 up_to_id);
 // The highest clip id stored and the highest the index holds (0 when none).

@@ -62,7 +62,11 @@ QString AttachSearchIndexTo(sqlite3* db, const QString& index_path, bool follow_
                "PRAGMA search.secure_delete=ON;"
                "CREATE VIRTUAL TABLE IF NOT EXISTS search.CLIPTEXT "
                "USING fts5(body, tokenize='trigram case_sensitive 1');"
-               "CREATE TABLE IF NOT EXISTS search.LONGTEXT (CLIPID INTEGER PRIMARY KEY);");
+               "CREATE TABLE IF NOT EXISTS search.INDEXED (CLIPID INTEGER PRIMARY KEY, "
+               "STAMP TEXT NOT NULL, LONG INTEGER NOT NULL DEFAULT 0);"
+               "CREATE TEMP VIEW IF NOT EXISTS clip_stamps AS SELECT ROWID AS CLIPID, "
+               "trim(TYPE) AS TYPE, coalesce(SIZE, '') || '|' || coalesce(DATE, '') AS STAMP "
+               "FROM main.CLIPDATA;");
   if (error.isEmpty() && follow_deletes) {
     // A trigger may not name the database of the tables it writes; their
     // names exist only in the index file.
@@ -70,7 +74,7 @@ QString AttachSearchIndexTo(sqlite3* db, const QString& index_path, bool follow_
                  "CREATE TEMP TRIGGER IF NOT EXISTS search_follows_deletes "
                  "AFTER DELETE ON main.CLIPDATA BEGIN "
                  "DELETE FROM CLIPTEXT WHERE rowid = old.ROWID; "
-                 "DELETE FROM LONGTEXT WHERE CLIPID = old.ROWID; END;");
+                 "DELETE FROM INDEXED WHERE CLIPID = old.ROWID; END;");
   }
   if (error.isEmpty()) {
     // Reading the table once shows a file that is not an index at all.
@@ -81,8 +85,10 @@ QString AttachSearchIndexTo(sqlite3* db, const QString& index_path, bool follow_
 }
 
 void DetachSearchIndexFrom(sqlite3* db) {
-  sqlite3_exec(db, "DROP TRIGGER IF EXISTS temp.search_follows_deletes;", nullptr, nullptr,
-               nullptr);
+  sqlite3_exec(db,
+               "DROP TRIGGER IF EXISTS temp.search_follows_deletes;"
+               "DROP VIEW IF EXISTS temp.clip_stamps;",
+               nullptr, nullptr, nullptr);
   sqlite3_exec(db, "DETACH DATABASE search;", nullptr, nullptr, nullptr);
 }
 

@@ -16,8 +16,8 @@ QString SearchIndexPathFor(const QString& database_path);
 
 // Texts longer than this many characters are not broken into trigrams:
 // that would take seconds and hundreds of megabytes for a copy of many
-// megabytes. The index only lists such clips (LONGTEXT), and a search reads
-// their text itself.
+// megabytes. The index only lists such clips (INDEXED.LONG), and a search
+// reads their text itself.
 inline constexpr qsizetype kLongestIndexedText = 1 << 20;
 
 // The form the index holds a text in, and is asked with: ASCII letters in
@@ -28,7 +28,10 @@ inline constexpr qsizetype kLongestIndexedText = 1 << 20;
 QString IndexedTextForm(QString text);
 
 // Attaches the index file (made when missing, readable by its owner only)
-// to `db` as "search" and creates its tables when missing. With
+// to `db` as "search" and creates its tables when missing: CLIPTEXT, the
+// texts; INDEXED, every clip whose text is in, with the stamp (size and
+// date) its record had then, so that a clip changed behind the index's back
+// shows. The temporary view clip_stamps gives every clip's stamp now. With
 // `follow_deletes`, a temporary trigger on that connection takes a clip's
 // text out of the index in the same statement that deletes the clip, however
 // the clip is deleted. Returns an error text, empty on success; on failure

@@ -226,6 +226,40 @@ TEST_F(ClipSearchTest, AMissingOrDamagedIndexFileIsFilledAgain) {
   }
 }
 
+// Another program (or an older version) that knows nothing of the index
+// changed a clip and deleted another: the next pass brings the index back
+// in line.
+TEST_F(ClipSearchTest, ClipsChangedBehindTheIndexAreIndexedAgain) {
+  const qint64 changed = Add("changed", "old words");
+  const qint64 deleted = Add("deleted", "old words too");
+  ASSERT_TRUE(Sync());
+  store().ExecSQL("DROP TRIGGER temp.search_follows_deletes;");
+  store().ExecSQL(
+      "UPDATE BLOBS SET ITEM = ? WHERE CLIPID = ?;"
+      "UPDATE CLIPDATA SET SIZE = 17 WHERE ROWID = ?;"
+      "DELETE FROM BLOBS WHERE CLIPID = ?; DELETE FROM CLIPDATA WHERE ROWID = ?;",
+      {SqlValue::Blob("new words, longer"), changed, changed, deleted, deleted});
+  // As at the next start, with the index as it was left.
+  ClipStore next(store().file_path());
+  ASSERT_TRUE(next.AttachSearchIndex(index_path_));
+  SearchIndexSync sync(next);
+  QEventLoop loop;
+  bool complete = false;
+  QObject::connect(&sync, &SearchIndexSync::Finished, &loop, [&](bool done) {
+    complete = done;
+    loop.quit();
+  });
+  ASSERT_TRUE(sync.Start());
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  ASSERT_TRUE(complete);
+  EXPECT_EQ(SearchClips(next, {"new words", SearchField::kText, kInbox}).clip_ids, (Ids{changed}));
+  EXPECT_TRUE(SearchClips(next, {"old words", SearchField::kText, kInbox}).clip_ids.empty());
+  SqlQuery left = next.Query("SELECT COUNT(*) FROM search.INDEXED WHERE CLIPID = ?", {deleted});
+  ASSERT_TRUE(left.Next());
+  EXPECT_EQ(left.Int64(0), 0);
+}
+
 // A copy of many megabytes is listed by the index, not broken into
 // trigrams, and read by the search itself.
 TEST_F(ClipSearchTest, AClipTooLongForTheIndexIsFoundAndForgottenLikeAnyOther) {
@@ -239,13 +273,14 @@ TEST_F(ClipSearchTest, AClipTooLongForTheIndexIsFoundAndForgottenLikeAnyOther) {
     return query.Next() ? query.Int64(0) : -1;
   };
   EXPECT_EQ(count("SELECT COUNT(*) FROM search.CLIPTEXT WHERE rowid = ?", long_clip), 0);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM search.LONGTEXT WHERE CLIPID = ?", long_clip), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM search.INDEXED WHERE CLIPID = ? AND LONG = 1", long_clip),
+            1);
   EXPECT_EQ(Search("NEEDLE"), (Ids{long_clip, short_clip}));
   EXPECT_EQ(Search("le"), (Ids{long_clip, short_clip}));
   EXPECT_EQ(Search("lorem"), (Ids{long_clip}));
 
   DeleteClip(store(), long_clip);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM search.LONGTEXT WHERE CLIPID = ?", long_clip), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM search.INDEXED WHERE CLIPID = ?", long_clip), 0);
   EXPECT_EQ(Search("NEEDLE"), (Ids{short_clip}));
 }
 
