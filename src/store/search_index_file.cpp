@@ -58,8 +58,14 @@ QString AttachSearchIndexTo(sqlite3* db, const QString& index_path, bool follow_
   QString error = AttachFile(db, index_path);
   if (!error.isEmpty()) return error;
   // The index keeps the text of deleted clips out of its free pages too.
+  // It is derived data: it is not synced to the disk with every clip, and
+  // its journal stays in memory. A crash at the wrong moment can leave it
+  // behind the clips or damaged; the next start's pass finds either and
+  // puts it right, while the clips themselves keep their full durability.
   error = Exec(db,
                "PRAGMA search.secure_delete=ON;"
+               "PRAGMA search.synchronous=OFF;"
+               "PRAGMA search.journal_mode=MEMORY;"
                "CREATE VIRTUAL TABLE IF NOT EXISTS search.CLIPTEXT "
                "USING fts5(body, tokenize='trigram case_sensitive 1');"
                "CREATE TABLE IF NOT EXISTS search.INDEXED (CLIPID INTEGER PRIMARY KEY, "
