@@ -211,6 +211,33 @@ BENCHMARK(BM_Export100kHtml)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_Export100kText(benchmark::State& state) { ExportTo(state, "txt"); }
 BENCHMARK(BM_Export100kText)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The export's first step alone: every row read and its cells made.
+void BM_ExportRows100k(benchmark::State& state) {
+  Window w;
+  w.Fill();
+  size_t rows = 0;
+  for (auto _ : state) rows = w.window.export_commands().ListToExport().rows.size();
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ExportRows100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The store's share of that: the rows read, 4,096 a statement.
+void BM_ReadRows100k(benchmark::State& state) {
+  Window w;
+  w.Fill();
+  w.window.clip_list().CompleteListing();
+  const ClipListModel& model = w.window.clip_list().model();
+  size_t rows = 0;
+  for (auto _ : state) {
+    rows = 0;
+    for (int first = 0; first < model.rowCount(); first += 4096) {
+      rows += model.ReadRows(first, 4096).size();
+    }
+  }
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ReadRows100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // 1,000 rows spread over the list (every 100th) go to the Trash.
 void BM_Delete1000SelectedRows(benchmark::State& state) {
   Window w;

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <algorithm>
+#include <vector>
 
 #include "mainwindow/web_address.h"
 
@@ -16,6 +18,7 @@ QByteArray Utf16WithBom(const QString& text) {
 // The cell text as the list's save format keeps it: anything between "<"
 // and ">" is dropped, "<BR>" and "<HR>" (in any case) become line breaks.
 QString WithoutMarkup(const QString& text) {
+  if (!text.contains(u'<')) return text;
   QString plain;
   plain.reserve(text.size());
   qsizetype at = 0;
@@ -43,8 +46,9 @@ QString CsvCell(const QString& text) {
       (cell[0] == u'=' || cell[0] == u'+' || cell[0] == u'-' || cell[0] == u'@')) {
     cell.prepend(u'\'');
   }
-  const bool quote =
-      cell.contains(u'\t') || cell.contains(u'"') || cell.contains(u'\r') || cell.contains(u'\n');
+  const bool quote = std::any_of(cell.cbegin(), cell.cend(), [](QChar c) {
+    return c == u'\t' || c == u'"' || c == u'\r' || c == u'\n';
+  });
   if (!quote) return cell;
   cell.replace(QStringLiteral("\""), QStringLiteral("\"\""));
   return QChar(u'"') + cell + QChar(u'"');
@@ -59,21 +63,56 @@ QString LinkCaption(const QString& text) {
   return shown.left(255);
 }
 
+// Appends `text` as UTF-8 with & < > and " escaped, as toHtmlEscaped does.
+void AppendHtmlEscaped(QByteArray& out, QStringView text) {
+  const QByteArray utf8 = text.toUtf8();
+  qsizetype plain_from = 0;
+  for (qsizetype i = 0; i < utf8.size(); ++i) {
+    const char* entity = nullptr;
+    switch (utf8[i]) {
+      case '&':
+        entity = "&amp;";
+        break;
+      case '<':
+        entity = "&lt;";
+        break;
+      case '>':
+        entity = "&gt;";
+        break;
+      case '"':
+        entity = "&quot;";
+        break;
+      default:
+        continue;
+    }
+    out.append(utf8.constData() + plain_from, i - plain_from);
+    out.append(entity);
+    plain_from = i + 1;
+  }
+  out.append(utf8.constData() + plain_from, utf8.size() - plain_from);
+}
+
 // A cell's font tag and text; an address the list would open is a link.
-QString HtmlCellContent(const ListExport& list, const QString& text, bool first) {
+// `open_tag` is the cell's start tag up to its font colour.
+void AppendHtmlCell(QByteArray& out, const ListExport& list, const QByteArray& open_tag,
+                    const QString& text, bool first) {
   const QUrl address = text.isEmpty() ? QUrl() : WebAddressUrl(text);
   const bool link = address.isValid();
-  const QString colour = link && !list.link_colour.isEmpty() ? list.link_colour : list.text_colour;
-  QString content;
+  out += open_tag;
+  out += (link && !list.link_colour.isEmpty() ? list.link_colour : list.text_colour).toLatin1();
+  out += "\">";
   if (text.isEmpty()) {
-    content = first ? QStringLiteral("<br>") : QStringLiteral("<BR>");
+    out += first ? "<br>" : "<BR>";
   } else if (link) {
-    const QString href = QString::fromUtf8(address.toEncoded()).toHtmlEscaped();
-    content = "<A HREF=\"" + href + "\">" + LinkCaption(text).toHtmlEscaped() + "</A>";
+    out += "<A HREF=\"";
+    AppendHtmlEscaped(out, QString::fromUtf8(address.toEncoded()));
+    out += "\">";
+    AppendHtmlEscaped(out, LinkCaption(text));
+    out += "</A>";
   } else {
-    content = text.toHtmlEscaped();
+    AppendHtmlEscaped(out, text);
   }
-  return "<font color=\"" + colour + "\">" + content + "</font>";
+  out += "</font></td>\r\n";
 }
 
 }  // namespace
@@ -97,9 +136,17 @@ QByteArray ListAsText(const ListExport& list) {
     for (qsizetype j = 0; j < row.cells.size(); ++j) {
       if (row.cells[j].isEmpty()) continue;
       QString cell = WithoutMarkup(row.cells[j]);
-      cell.replace(u'\r', u'\t').replace(u'\n', QChar(8));
-      text += QString::number(j) + u',' + QString::number(r) + u',' +
-              QString::number(j == 0 ? row.icon : -1) + u',' + cell + QStringLiteral("\r\n");
+      if (cell.contains(u'\r') || cell.contains(u'\n')) {
+        cell.replace(u'\r', u'\t').replace(u'\n', QChar(8));
+      }
+      text += QString::number(j);
+      text += u',';
+      text += QString::number(r);
+      text += u',';
+      text += QString::number(j == 0 ? row.icon : -1);
+      text += u',';
+      text += cell;
+      text += QStringLiteral("\r\n");
     }
   }
   return Utf16WithBom(text);
@@ -113,41 +160,45 @@ QByteArray ListAsCsv(const ListExport& list) {
       text += CsvCell(row.cells[j]);
     }
     text += QStringLiteral("\r\n");
+    // The first row tells roughly how long the whole will be.
+    if (&row == &list.rows.front()) text.reserve(text.size() * qsizetype(list.rows.size() + 1));
   }
   return Utf16WithBom(text);
 }
 
 QByteArray ListAsHtml(const ListExport& list) {
-  // Built as UTF-8 a row at a time: the text of a long list as one QString
-  // would take twice the memory and a conversion at the end.
-  QByteArray bytes;
-  QString html;
+  // Built as UTF-8 straight away, each column's start tag made once.
+  QByteArray html;
   html += "<meta charset=\"utf-8\">\r\n";
   html += "<table border=\"1\" cellspacing=\"0\" width=\"100%\">\r\n";
   html += "<tr>\r\n";
+  std::vector<QByteArray> open_tags;
   for (const ListExportColumn& column : list.columns) {
-    const QString caption = column.caption.isEmpty() ? "<BR>" : column.caption.toHtmlEscaped();
-    html += "<td nowrap BGCOLOR=\"" + list.header_background + "\"><B>" + caption + "</B></td>\r\n";
+    html += "<td nowrap BGCOLOR=\"" + list.header_background.toLatin1() + "\"><B>";
+    if (column.caption.isEmpty()) {
+      html += "<BR>";
+    } else {
+      AppendHtmlEscaped(html, column.caption);
+    }
+    html += "</B></td>\r\n";
+    QByteArray open_tag = "<td nowrap";
+    if (column.align_right) open_tag += " align=\"right\"";
+    if (column.align_center) open_tag += " align=\"center\"";
+    open_tag += " BGCOLOR=\"" + list.cell_background.toLatin1() + "\"><font color=\"";
+    open_tags.push_back(open_tag);
   }
   html += "</tr>\r\n";
   for (const ListExportRow& row : list.rows) {
     html += "<tr>\r\n";
-    for (qsizetype j = 0; j < row.cells.size(); ++j) {
-      const ListExportColumn& column = list.columns[size_t(j)];
-      html += "<td nowrap";
-      if (column.align_right) html += " align=\"right\"";
-      if (column.align_center) html += " align=\"center\"";
-      html += " BGCOLOR=\"" + list.cell_background + "\">" +
-              HtmlCellContent(list, row.cells[j], j == 0) + "</td>\r\n";
+    for (qsizetype j = 0; j < row.cells.size() && size_t(j) < open_tags.size(); ++j) {
+      AppendHtmlCell(html, list, open_tags[size_t(j)], row.cells[j], j == 0);
     }
     html += "</tr>\r\n";
-    if (bytes.isEmpty()) bytes.reserve(html.size() * qsizetype(list.rows.size() + 1));
-    bytes += html.toUtf8();
-    html.clear();
+    // The first row tells roughly how long the whole will be.
+    if (&row == &list.rows.front()) html.reserve(html.size() * qsizetype(list.rows.size() + 1));
   }
   html += "</table><p>\r\n";
-  bytes += html.toUtf8();
-  return bytes;
+  return html;
 }
 
 }  // namespace scrapwell

@@ -1,5 +1,6 @@
 #include "store/clip_list_rows.h"
 
+#include <QLocale>
 #include <limits>
 
 #include "store/clip_records.h"
@@ -27,7 +28,10 @@ ClipRow RowFrom(const SqlQuery& query) {
   row.name = query.Text(kName);
   row.size = query.Text(kSize);
   const QString date = query.Text(kDate);
-  if (const std::optional<ClipMoment> moment = ParseClipDate(date)) {
+  // Made once a thread: building the system locale costs more than the
+  // parse of a date it serves.
+  thread_local const QLocale system_locale = QLocale::system();
+  if (const std::optional<ClipMoment> moment = ParseClipDate(date, system_locale)) {
     row.date = *moment;
   } else {
     row.unparsed_date = date;
