@@ -31,7 +31,7 @@ SearchIndexSync::SearchIndexSync(ClipStore& store, QObject* parent)
 
 SearchIndexSync::~SearchIndexSync() { Stop(); }
 
-bool SearchIndexSync::Start() {
+bool SearchIndexSync::Start(bool check_file) {
   if (running()) return true;
   if (!store_.search_index_attached() || store_.search_index_complete()) return false;
   shared_ = std::make_shared<Shared>();
@@ -39,7 +39,7 @@ bool SearchIndexSync::Start() {
   write_failed_ = false;
   index_path_at_start_ = store_.search_index_path();
   worker_ = std::thread(&SearchIndexSync::Run, this, shared_, store_.file_path(),
-                        store_.search_index_path());
+                        store_.search_index_path(), check_file);
   return true;
 }
 
@@ -52,8 +52,8 @@ void SearchIndexSync::Join() {
   if (worker_.joinable()) worker_.join();
 }
 
-void SearchIndexSync::Run(std::shared_ptr<Shared> shared, QString database_path,
-                          QString index_path) {
+void SearchIndexSync::Run(std::shared_ptr<Shared> shared, QString database_path, QString index_path,
+                          bool check_file) {
   // Everything reaches the GUI thread queued, in order; nothing arrives once
   // this object has gone.
   auto post = [this](auto call) { QMetaObject::invokeMethod(this, call, Qt::QueuedConnection); };
@@ -64,16 +64,21 @@ void SearchIndexSync::Run(std::shared_ptr<Shared> shared, QString database_path,
     ClipStore reader(database_path);
     if (!AttachSearchIndexTo(reader.statement_handle(), index_path, /*follow_deletes=*/false)
              .isEmpty() ||
-        CheckSearchIndexFile(reader) != QLatin1String("ok")) {
+        (check_file && CheckSearchIndexFile(reader) != QLatin1String("ok"))) {
       post([this] { OnDamaged(); });
       return;
     }
     const qint64 highest = std::max(HighestClipId(reader), HighestIndexedClipId(reader));
     for (qint64 after = 0; after < highest && !shared->stop; after += kIdsPerStep) {
       const qint64 up_to = after + kIdsPerStep;
-      std::vector<qint64> gone = IndexedClipsGone(reader, after, up_to);
-      if (!gone.empty()) post([this, gone = std::move(gone)] { OnGone(gone); });
-      const std::vector<StaleClip> missing = ClipsMissingFromSearchIndex(reader, after, up_to);
+      std::optional<std::vector<qint64>> gone = IndexedClipsGone(reader, after, up_to);
+      const std::optional<std::vector<StaleClip>> stale =
+          ClipsMissingFromSearchIndex(reader, after, up_to);
+      // A read that failed leaves the pass incomplete: the index is not
+      // taken for complete on what could not be read.
+      if (!gone || !stale) throw StoreError(0, "The clips could not be read for the index.");
+      if (!gone->empty()) post([this, gone = std::move(*gone)] { OnGone(gone); });
+      const std::vector<StaleClip>& missing = *stale;
       std::vector<IndexedText> batch;
       for (size_t i = 0; i < missing.size() && !shared->stop; ++i) {
         QString text;

@@ -32,8 +32,9 @@ class SearchIndexSync : public QObject {
   ~SearchIndexSync() override;
 
   // Starts a pass unless one runs or the index is complete (or not
-  // attached). Returns true when a pass runs afterwards.
-  bool Start();
+  // attached). Returns true when a pass runs afterwards. The index file is
+  // checked first when `check_file` (it may be damaged).
+  bool Start(bool check_file = false);
   bool running() const { return worker_.joinable(); }
   // Stops a running pass and waits for its thread.
   void Stop();
@@ -47,7 +48,8 @@ class SearchIndexSync : public QObject {
 
  private:
   struct Shared;
-  void Run(std::shared_ptr<Shared> shared, QString database_path, QString index_path);
+  void Run(std::shared_ptr<Shared> shared, QString database_path, QString index_path,
+           bool check_file);
   void OnTexts(const std::vector<IndexedText>& texts);
   void OnGone(const std::vector<qint64>& clip_ids);
   void OnDamaged();

@@ -46,12 +46,20 @@ void SearchCommands::StartIndex(int delay_ms) {
                                                             "filled; searches read every clip."));
     emit IndexSyncFinished(complete);
   });
+  // After a run that did not end cleanly the file is checked first.
+  const bool check_file = !SearchIndexClosedCleanly(*store);
   // Started once the window is up, so that filling the index never delays
   // the start.
-  QTimer::singleShot(delay_ms, this, Guarded([this] { StartIndexSync(); }));
+  QTimer::singleShot(delay_ms, this, Guarded([this, check_file] {
+                       if (sync_) sync_->Start(check_file);
+                     }));
 }
 
-void SearchCommands::StopIndex() { sync_.reset(); }
+void SearchCommands::StopIndex() {
+  sync_.reset();
+  ClipStore* store = s_.session.store.get();
+  if (store && store->search_index_attached()) MarkSearchIndexClosed(*store);
+}
 
 void SearchCommands::StartIndexSync() {
   if (sync_) sync_->Start();

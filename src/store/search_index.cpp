@@ -34,42 +34,52 @@ QString Phrase(const QString& text) {
 }  // namespace
 
 void AddMissingToSearchIndex(ClipStore& store, const std::vector<IndexedText>& texts) {
-  InTransaction(store, [&] {
-    for (const IndexedText& text : texts) {
-      bool wanted = false;
-      {
-        SqlQuery query = store.Query(
-            "SELECT 1 FROM temp.clip_stamps WHERE CLIPID = ?1 AND STAMP = ?2 "
-            "AND NOT EXISTS (SELECT 1 FROM search.INDEXED WHERE CLIPID = ?1 AND STAMP = ?2);",
-            {text.clip_id, text.stamp});
-        wanted = query.Next();
-      }  // finalised before the writes
-      if (!wanted) continue;
-      const bool too_long = text.text.size() > kLongestIndexedText;
-      store.ExecSQL("DELETE FROM search.CLIPTEXT WHERE rowid = ?;", {text.clip_id});
-      if (!too_long) {
-        store.ExecSQL("INSERT INTO search.CLIPTEXT (rowid, body) VALUES (?, ?);",
-                      {text.clip_id, IndexedTextForm(text.text)});
-      }
-      store.ExecSQL("INSERT OR REPLACE INTO search.INDEXED (CLIPID, STAMP, LONG) VALUES (?, ?, ?);",
-                    {text.clip_id, text.stamp, too_long ? 1 : 0});
-    }
-  });
+  // Deferred: only the index file is written, and the clip database stays
+  // open to other writers (a Pack, another program) all the while.
+  InTransaction(
+      store,
+      [&] {
+        for (const IndexedText& text : texts) {
+          bool wanted = false;
+          {
+            SqlQuery query = store.Query(
+                "SELECT 1 FROM temp.clip_stamps WHERE CLIPID = ?1 AND STAMP = ?2 "
+                "AND NOT EXISTS (SELECT 1 FROM search.INDEXED WHERE CLIPID = ?1 AND STAMP = ?2);",
+                {text.clip_id, text.stamp});
+            wanted = query.Next();
+          }  // finalised before the writes
+          if (!wanted) continue;
+          const bool too_long = text.text.size() > kLongestIndexedText;
+          store.ExecSQL("DELETE FROM search.CLIPTEXT WHERE rowid = ?;", {text.clip_id});
+          if (!too_long) {
+            store.ExecSQL("INSERT INTO search.CLIPTEXT (rowid, body) VALUES (?, ?);",
+                          {text.clip_id, IndexedTextForm(text.text)});
+          }
+          store.ExecSQL(
+              "INSERT OR REPLACE INTO search.INDEXED (CLIPID, STAMP, LONG) VALUES (?, ?, ?);",
+              {text.clip_id, text.stamp, too_long ? 1 : 0});
+        }
+      },
+      TransactionStart::kDeferred);
 }
 
 void DropFromSearchIndex(ClipStore& store, const std::vector<qint64>& clip_ids) {
-  InTransaction(store, [&] {
-    for (qint64 id : clip_ids) {
-      store.ExecSQL(
-          "DELETE FROM search.CLIPTEXT WHERE rowid = ?;"
-          "DELETE FROM search.INDEXED WHERE CLIPID = ?;",
-          {id, id});
-    }
-  });
+  InTransaction(
+      store,
+      [&] {
+        for (qint64 id : clip_ids) {
+          store.ExecSQL(
+              "DELETE FROM search.CLIPTEXT WHERE rowid = ?;"
+              "DELETE FROM search.INDEXED WHERE CLIPID = ?;",
+              {id, id});
+        }
+      },
+      TransactionStart::kDeferred);
 }
 
-std::vector<StaleClip> ClipsMissingFromSearchIndex(const ClipStore& store, qint64 after_id,
-                                                   qint64 up_to_id) {
+std::optional<std::vector<StaleClip>> ClipsMissingFromSearchIndex(const ClipStore& store,
+                                                                  qint64 after_id,
+                                                                  qint64 up_to_id) {
   SqlQuery query = store.Query(
       "SELECT CLIPID, STAMP FROM temp.clip_stamps WHERE CLIPID > ?1 AND CLIPID <= ?2 "
       "AND TYPE NOT IN (?3, ?4) "
@@ -79,16 +89,17 @@ std::vector<StaleClip> ClipsMissingFromSearchIndex(const ClipStore& store, qint6
       {after_id, up_to_id, QString(kClipTypeBitmap), QString(kClipTypeMetafile)});
   std::vector<StaleClip> clips;
   while (query.Next()) clips.push_back({query.Int64(0), query.Text(1)});
+  if (query.failed() || !query.IsPrepared()) return std::nullopt;
   return clips;
 }
 
-std::vector<qint64> IndexedClipsGone(const ClipStore& store, qint64 after_id, qint64 up_to_id) {
-  SqlQuery query = store.Query(
+std::optional<std::vector<qint64>> IndexedClipsGone(const ClipStore& store, qint64 after_id,
+                                                    qint64 up_to_id) {
+  return IdsOrNothing(store.Query(
       "SELECT id FROM (SELECT rowid AS id FROM search.CLIPTEXT WHERE rowid > ?1 AND rowid <= ?2 "
       "UNION SELECT CLIPID FROM search.INDEXED WHERE CLIPID > ?1 AND CLIPID <= ?2) "
       "WHERE NOT EXISTS (SELECT 1 FROM main.CLIPDATA WHERE ROWID = id) ORDER BY id;",
-      {after_id, up_to_id});
-  return Ids(query);
+      {after_id, up_to_id}));
 }
 
 qint64 HighestClipId(const ClipStore& store) {
@@ -107,6 +118,28 @@ QString CheckSearchIndexFile(const ClipStore& store) {
   SqlQuery query = store.Query("PRAGMA search.quick_check;");
   if (!query.Next()) return query.failed() ? query.error() : QStringLiteral("no answer");
   return query.Text(0);
+}
+
+bool SearchIndexClosedCleanly(ClipStore& store) {
+  bool clean = false;
+  {
+    SqlQuery query = store.Query("PRAGMA search.user_version;");
+    clean = query.Next() && query.Int64(0) == 1;
+  }
+  try {
+    store.ExecSQL("PRAGMA search.user_version = 0;");
+  } catch (const StoreError&) {
+    return false;
+  }
+  return clean;
+}
+
+void MarkSearchIndexClosed(ClipStore& store) {
+  try {
+    store.ExecSQL("PRAGMA search.user_version = 1;");
+  } catch (const StoreError&) {
+    // Checked at the next start, then.
+  }
 }
 
 std::optional<std::vector<qint64>> SearchIndexedText(const ClipStore& store, const QString& text,

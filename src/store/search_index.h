@@ -46,16 +46,26 @@ struct StaleClip {
 };
 // The clips with text in (`after_id`, `up_to_id`] that the index lacks or
 // holds for another stamp (changed by a program that knows nothing of the
-// index, or a database put back from a backup), ascending.
-std::vector<StaleClip> ClipsMissingFromSearchIndex(const ClipStore& store, qint64 after_id,
-                                                   qint64 up_to_id);
-// Ids in (`after_id`, `up_to_id`] that the index holds but the clips do not.
-std::vector<qint64> IndexedClipsGone(const ClipStore& store, qint64 after_id, qint64 up_to_id);
+// index, or a database put back from a backup), ascending; nullopt when the
+// read failed (the file locked too long by another program, say).
+std::optional<std::vector<StaleClip>> ClipsMissingFromSearchIndex(const ClipStore& store,
+                                                                  qint64 after_id, qint64 up_to_id);
+// Ids in (`after_id`, `up_to_id`] that the index holds but the clips do not;
+// nullopt when the read failed.
+std::optional<std::vector<qint64>> IndexedClipsGone(const ClipStore& store, qint64 after_id,
+                                                    qint64 up_to_id);
 // The highest clip id stored and the highest the index holds (0 when none).
 qint64 HighestClipId(const ClipStore& store);
 qint64 HighestIndexedClipId(const ClipStore& store);
-// "ok" when SQLite finds the index file sound, else what it found.
+// "ok" when SQLite finds the index file sound, else what it found. It reads
+// the whole file, so it is asked only after a run that did not end cleanly.
 QString CheckSearchIndexFile(const ClipStore& store);
+// Whether the run that used the index last ended cleanly; then marks the
+// index as in use, until MarkSearchIndexClosed. The index is not synced to
+// the disk with every write, so only a run that ended some other way (the
+// machine went down) can have left it damaged.
+bool SearchIndexClosedCleanly(ClipStore& store);
+void MarkSearchIndexClosed(ClipStore& store);
 
 // The ids, ascending, of clips whose indexed text holds `text` with ASCII
 // letters compared without case (other letters exactly), in `category_id`

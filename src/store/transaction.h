@@ -7,11 +7,18 @@
 
 namespace scrapwell {
 
+// How a transaction takes its locks: at once on every attached file
+// (kImmediate), or only on the files it comes to write (kDeferred), which
+// leaves a file it only reads open to other writers meanwhile.
+enum class TransactionStart { kImmediate, kDeferred };
+
 // Runs `write` on the statement connection as one transaction: all of it
 // lands or none of it does. The write's own error is rethrown.
 template <typename Write>
-void InTransaction(ClipStore& store, Write write) {
-  store.ExecSQL("BEGIN IMMEDIATE;");
+void InTransaction(ClipStore& store, Write write,
+                   TransactionStart start = TransactionStart::kImmediate) {
+  store.ExecSQL(start == TransactionStart::kImmediate ? SqlText("BEGIN IMMEDIATE;")
+                                                      : SqlText("BEGIN;"));
   try {
     write();
     store.ExecSQL("COMMIT;");

@@ -284,6 +284,20 @@ TEST_F(ClipSearchTest, AClipTooLongForTheIndexIsFoundAndForgottenLikeAnyOther) {
   EXPECT_EQ(Search("NEEDLE"), (Ids{short_clip}));
 }
 
+// Only an index left by a run that did not end cleanly is read through
+// for damage at the start.
+TEST_F(ClipSearchTest, TheIndexRemembersWhetherItsLastRunEndedCleanly) {
+  EXPECT_FALSE(SearchIndexClosedCleanly(store()));  // a new file
+  MarkSearchIndexClosed(store());
+  ClipStore next(store().file_path());
+  ASSERT_TRUE(next.AttachSearchIndex(index_path_));
+  EXPECT_TRUE(SearchIndexClosedCleanly(next));
+  // In use from then on: a crash now leaves it unclean.
+  ClipStore after_crash(store().file_path());
+  ASSERT_TRUE(after_crash.AttachSearchIndex(index_path_));
+  EXPECT_FALSE(SearchIndexClosedCleanly(after_crash));
+}
+
 // The clip matters more than its index entry.
 TEST_F(ClipSearchTest, AFailingIndexWriteKeepsTheClipAndFallsBackToReadingClips) {
   Add("first", "needle one");
