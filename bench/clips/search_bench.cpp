@@ -6,8 +6,11 @@
 // Run: build/release/bench/clips/bench_search
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <map>
 #include <memory>
 #include <random>
@@ -15,6 +18,7 @@
 #include "../richtext/gui_bench_main.h"
 #include "clips/clip_commands.h"
 #include "clips/clip_search.h"
+#include "clips/search_index_sync.h"
 #include "picture/image_cache.h"
 #include "store/clip_store.h"
 #include "store/schema.h"
@@ -59,7 +63,7 @@ struct SearchStore {
   std::unique_ptr<ClipStore> store;
   qint64 count = 0;
 
-  SearchStore(qint64 clips, int length) : count(clips) {
+  SearchStore(qint64 clips, int length, bool indexed = true) : count(clips) {
     store = std::make_unique<ClipStore>(dir.filePath("scrapwell.db3"));
     scrapwell::CreateOrUpgradeSchema(*store, nullptr);
     store->AttachSearchIndex(scrapwell::SearchIndexPathFor(store->file_path()));
@@ -76,6 +80,7 @@ struct SearchStore {
         const qint64 id = store->LastInsertId();
         store->ExecSQL("INSERT INTO BLOBS (ITEM, CLIPID) VALUES (?, ?);",
                        {scrapwell::SqlValue::Blob(text.toUtf8()), id});
+        if (!indexed) continue;
         store->ExecSQL("INSERT INTO search.CLIPTEXT (rowid, body) VALUES (?, ?);",
                        {id, scrapwell::IndexedTextForm(text)});
         store->ExecSQL(
@@ -84,7 +89,7 @@ struct SearchStore {
             {id});
       }
     });
-    store->set_search_index_complete(true);
+    store->set_search_index_complete(indexed);
   }
   double IndexMegabytes() const {
     return double(QFileInfo(store->search_index_path()).size()) / (1 << 20);
@@ -154,6 +159,32 @@ void BM_NameSearch1M(benchmark::State& state) {
   RunSearch(state, Store1M(), "ka%lo", SearchField::kName, true);
 }
 BENCHMARK(BM_NameSearch1M)->Unit(benchmark::kMillisecond);
+
+// Filling the index of 100,000 clips from nothing in the background, as at
+// the first start with it: the time it takes, and the longest the GUI
+// thread is held by one batch (a timer ticking every 2 ms measures it).
+void BM_FillIndex100k(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    SearchStore bench(100000, 1000, /*indexed=*/false);
+    state.ResumeTiming();
+    scrapwell::SearchIndexSync sync(*bench.store);
+    QEventLoop loop;
+    QObject::connect(&sync, &scrapwell::SearchIndexSync::Finished, &loop, &QEventLoop::quit);
+    QElapsedTimer since_tick;
+    qint64 longest_gap_ms = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longest_gap_ms = std::max(longest_gap_ms, since_tick.restart()); });
+    ticker.start(2);
+    since_tick.start();
+    sync.Start();
+    loop.exec();
+    state.counters["longest_gui_stall_ms"] = double(longest_gap_ms);
+    state.counters["complete"] = bench.store->search_index_complete() ? 1 : 0;
+  }
+}
+BENCHMARK(BM_FillIndex100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Storing a captured 1 KB copy with and without the index attached: the
 // difference is what the index costs a copy.

@@ -28,6 +28,7 @@
 #include "mainwindow/export_commands.h"
 #include "mainwindow/tfrm_main.h"
 #include "platform/fake/fake_registry.h"
+#include "richtext/text_payload.h"
 #include "store/category_model.h"
 #include "store/category_statements.h"
 #include "store/clip_list_rows.h"
@@ -35,6 +36,7 @@
 #include "store/options_store.h"
 #include "store/rule_records.h"
 #include "store/schema.h"
+#include "store/search_index.h"
 #include "store/transaction.h"
 
 using namespace scrapwell;
@@ -89,6 +91,18 @@ const Template& TemplateStore() {
     SqlQuery count = store.Query("SELECT COUNT(*) FROM CLIPDATA WHERE CatID=?", {made.big_id});
     count.Next();
     if (count.Int64(0) < kClips) qFatal("template has %lld clips", count.Int64(0));
+    // A complete search index beside it, as a store in use has: the
+    // window's background pass then only checks it and measures nothing.
+    if (!store.AttachSearchIndex(SearchIndexPathFor(made.path))) qFatal("no search index");
+    InTransaction(store, [&] {
+      store.ExecSQL(
+          "INSERT INTO search.CLIPTEXT (rowid, body) SELECT CLIPID, ? FROM temp.clip_stamps "
+          "WHERE TYPE <> 'Bitmap';"
+          "INSERT INTO search.INDEXED (CLIPID, STAMP) SELECT CLIPID, STAMP FROM temp.clip_stamps "
+          "WHERE TYPE <> 'Bitmap';",
+          {IndexedTextForm(PayloadPlainText(payload))});
+    });
+    MarkSearchIndexClosed(store);
     return made;
   }();
   return t;
@@ -105,6 +119,8 @@ long ResidentKb() {
 struct Window {
   explicit Window(bool with_catid_index = true) {
     QFile::copy(TemplateStore().path, dir.filePath("scrapwell.db3"));
+    QFile::copy(SearchIndexPathFor(TemplateStore().path),
+                SearchIndexPathFor(dir.filePath("scrapwell.db3")));
     StartupServices services;
     services.resolve_data_folder = [this] { return dir.path(); };
     services.registry = &registry;

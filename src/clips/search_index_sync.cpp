@@ -14,7 +14,7 @@ namespace {
 // Clip ids looked at per pair of reads, and texts per batch handed over:
 // each read and each write is over in a few milliseconds.
 constexpr qint64 kIdsPerStep = 20000;
-constexpr size_t kTextsPerBatch = 64;
+constexpr size_t kTextsPerBatch = 16;
 // Batches handed over but not yet written; the reader waits beyond this, so
 // the texts of a large store are never all held at once.
 constexpr int kBatchesInFlight = 4;
