@@ -151,7 +151,15 @@ TEST_F(BackupTest, PackShrinksTheFileAndKeepsEveryRowAndId) {
            !QFile::exists(session_.DatabasePath() + "-journal");
   })) << "the file did not shrink after Tools → Pack Database";
   EXPECT_TRUE(MessageBoxId().isEmpty()) << "Pack says nothing";
-  EXPECT_EQ(session_.Run("sqlite3", dump), before);
+  // The file can be down to size a moment before Pack lets go of its lock
+  // (the program's index work on another thread can hold it up just then):
+  // a reader is refused until it does.
+  QString after;
+  DesktopSession::WaitFor([&] {
+    after = session_.Run("sqlite3", dump);
+    return !after.contains("database is locked");
+  });
+  EXPECT_TRUE(after == before) << after.left(400).toStdString();
   EXPECT_EQ(
       session_.Run("sqlite3", {"-readonly", session_.DatabasePath(), "PRAGMA integrity_check"}),
       "ok");
