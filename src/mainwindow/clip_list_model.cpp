@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <algorithm>
 
 #include "mainwindow/shared_images.h"
@@ -35,41 +34,20 @@ QString ClipCellText(const ClipRow& row, int column, const QLocale& locale) {
       return row.size;
     case kDateColumn: {
       if (!row.date.date.isValid()) return row.unparsed_date;
-      // The locale's short formats are looked up once, and each day's and
-      // minute's text is made once: formatting is most of the cost of a date
-      // cell, and a list shows and exports many, a great many to a day.
-      struct DateTexts {
+      // The locale's short formats, looked up once: fetching them is most of
+      // the cost of a date cell, and a list shows and exports many.
+      struct ShortFormats {
         QLocale locale;
-        QString date_format;
-        QString time_format;
-        bool time_has_seconds = false;
-        QHash<qint64, QString> days;  // by Julian day
-        QHash<int, QString> minutes;  // by minute of the day
+        QString date;
+        QString time;
       };
-      thread_local DateTexts texts{QLocale::c(), {}, {}, false, {}, {}};
-      if (texts.date_format.isEmpty() || texts.locale != locale) {
-        const QString time_format = locale.timeFormat(QLocale::ShortFormat);
-        texts = {locale,      locale.dateFormat(QLocale::ShortFormat),
-                 time_format, time_format.contains(u's') || time_format.contains(u'z'),
-                 {},          {}};
+      thread_local ShortFormats formats{QLocale::c(), {}, {}};
+      if (formats.date.isEmpty() || formats.locale != locale) {
+        formats = {locale, locale.dateFormat(QLocale::ShortFormat),
+                   locale.timeFormat(QLocale::ShortFormat)};
       }
-      // Bounded: a history of many years has many days.
-      if (texts.days.size() > 4096) texts.days.clear();
-      auto day = texts.days.find(row.date.date.toJulianDay());
-      if (day == texts.days.end()) {
-        day = texts.days.insert(row.date.date.toJulianDay(),
-                                locale.toString(row.date.date, texts.date_format));
-      }
-      if (texts.time_has_seconds) {
-        return *day + u' ' + locale.toString(row.date.time, texts.time_format);
-      }
-      const int minute_of_day = row.date.time.hour() * 60 + row.date.time.minute();
-      auto minute = texts.minutes.find(minute_of_day);
-      if (minute == texts.minutes.end()) {
-        minute =
-            texts.minutes.insert(minute_of_day, locale.toString(row.date.time, texts.time_format));
-      }
-      return *day + u' ' + *minute;
+      return locale.toString(row.date.date, formats.date) + u' ' +
+             locale.toString(row.date.time, formats.time);
     }
     case kWindowColumn:
       return row.window;
