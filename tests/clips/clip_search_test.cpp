@@ -41,17 +41,18 @@ class ClipSearchTest : public ClipStoreTestBase {
         payload, picture ? std::nullopt : std::optional<QString>(PayloadPlainText(payload)));
   }
 
-  // Runs a background pass and waits for its end; true when the index came
-  // out complete.
-  bool Sync() {
-    SearchIndexSync sync(store());
+  // Runs a background pass on `on` (the test's store when null) and waits
+  // for its end; true when the index came out complete.
+  bool Sync(ClipStore* on = nullptr) {
+    ClipStore& target = on ? *on : store();
+    SearchIndexSync sync(target);
     bool complete = false;
     QEventLoop loop;
     QObject::connect(&sync, &SearchIndexSync::Finished, &loop, [&](bool done) {
       complete = done;
       loop.quit();
     });
-    if (!sync.Start()) return store().search_index_complete();
+    if (!sync.Start()) return target.search_index_complete();
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
     return complete;
@@ -209,17 +210,7 @@ TEST_F(ClipSearchTest, AMissingOrDamagedIndexFileIsFilledAgain) {
     EXPECT_TRUE(before.scanned);
     EXPECT_EQ(before.clip_ids, (Ids{one, two}));
 
-    SearchIndexSync sync(next);
-    QEventLoop loop;
-    bool complete = false;
-    QObject::connect(&sync, &SearchIndexSync::Finished, &loop, [&](bool done) {
-      complete = done;
-      loop.quit();
-    });
-    ASSERT_TRUE(sync.Start());
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    loop.exec();
-    ASSERT_TRUE(complete);
+    ASSERT_TRUE(Sync(&next));
     SearchOutcome after = SearchClips(next, {"NEEDLE", SearchField::kText, kInbox});
     EXPECT_FALSE(after.scanned);
     EXPECT_EQ(after.clip_ids, (Ids{one, two}));
@@ -242,17 +233,7 @@ TEST_F(ClipSearchTest, ClipsChangedBehindTheIndexAreIndexedAgain) {
   // As at the next start, with the index as it was left.
   ClipStore next(store().file_path());
   ASSERT_TRUE(next.AttachSearchIndex(index_path_));
-  SearchIndexSync sync(next);
-  QEventLoop loop;
-  bool complete = false;
-  QObject::connect(&sync, &SearchIndexSync::Finished, &loop, [&](bool done) {
-    complete = done;
-    loop.quit();
-  });
-  ASSERT_TRUE(sync.Start());
-  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-  loop.exec();
-  ASSERT_TRUE(complete);
+  ASSERT_TRUE(Sync(&next));
   EXPECT_EQ(SearchClips(next, {"new words", SearchField::kText, kInbox}).clip_ids, (Ids{changed}));
   EXPECT_TRUE(SearchClips(next, {"old words", SearchField::kText, kInbox}).clip_ids.empty());
   SqlQuery left = next.Query("SELECT COUNT(*) FROM search.INDEXED WHERE CLIPID = ?", {deleted});
