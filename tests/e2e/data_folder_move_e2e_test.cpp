@@ -41,14 +41,8 @@ class DataFolderMoveTest : public testing::Test {
   }
 
   void Keys(const QStringList& arguments) const { session_.Run("xdotool", arguments); }
-  QString WindowNamed(const QString& title) const {
-    return session_.Run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"})
-        .section('\n', 0, 0);
-  }
-  void Activate(const QString& window) const {
-    Keys({"windowactivate", "--sync", window});
-    DesktopSession::WaitFor([&] { return session_.Run("xdotool", {"getactivewindow"}) == window; });
-  }
+  QString WindowNamed(const QString& title) const { return session_.WindowNamed(title); }
+  void Activate(const QString& window) const { session_.Activate(window); }
 
   // Clicks the control named `name` in the window titled `title` once the
   // accessibility bus shows it there.

@@ -261,6 +261,16 @@ bool DesktopSession::WaitFor(const std::function<bool()>& condition,
   return true;
 }
 
+QString DesktopSession::WindowNamed(const QString& title) const {
+  return Run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"})
+      .section('\n', 0, 0);
+}
+
+void DesktopSession::Activate(const QString& window) const {
+  Run("xdotool", {"windowactivate", "--sync", window});
+  WaitFor([&] { return Run("xdotool", {"getactivewindow"}) == window; });
+}
+
 QString DesktopSession::MainWindowId() const {
   // The program's visible window whose title is exactly the program's name.
   const QStringList ids =

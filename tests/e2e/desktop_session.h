@@ -102,6 +102,10 @@ class DesktopSession {
   static constexpr int kTrayIconLimit = 64;
   // Id of the visible main window, empty when there is none.
   QString MainWindowId() const;
+  // Id of the first visible window titled exactly `title`; empty when none.
+  QString WindowNamed(const QString& title) const;
+  // Activates `window` and waits (a while) until it is the active one.
+  void Activate(const QString& window) const;
   // A window of the program's other than `main_window` and the tray icon,
   // titled as the program (its message boxes); empty when there is none.
   QString MessageBoxId(const QString& main_window) const;

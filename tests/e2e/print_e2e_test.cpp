@@ -38,10 +38,7 @@ class PrintTest : public testing::Test {
 
   void Keys(const QStringList& arguments) const { session_.Run("xdotool", arguments); }
   QString ActiveWindow() const { return session_.Run("xdotool", {"getactivewindow"}); }
-  QString WindowNamed(const QString& title) const {
-    return session_.Run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"})
-        .section('\n', 0, 0);
-  }
+  QString WindowNamed(const QString& title) const { return session_.WindowNamed(title); }
 
   DesktopSession session_;
   std::unique_ptr<QProcess> program_;
