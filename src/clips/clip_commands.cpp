@@ -41,9 +41,7 @@ QByteArray ClipPayloadOf(const QString& type, const EditCache& edit_cache,
 }
 
 std::optional<QString> SearchTextOf(const QString& type, const EditCache& edit_cache) {
-  if (type == QLatin1String(kClipTypeBitmap) || type == QLatin1String(kClipTypeMetafile)) {
-    return std::nullopt;
-  }
+  if (IsPictureClipType(type)) return std::nullopt;
   return edit_cache.PlainText();
 }
 

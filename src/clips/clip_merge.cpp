@@ -4,11 +4,6 @@
 
 namespace scrapwell {
 
-bool IsPictureClipType(const QString& type) {
-  const QString trimmed = type.trimmed();
-  return trimmed == QLatin1String(kClipTypeBitmap) || trimmed == QLatin1String(kClipTypeMetafile);
-}
-
 void ClipTextMerger::Add(const QString& type, const QByteArray& payload) {
   if (IsPictureClipType(type)) return;
   cache_.Load(payload);

@@ -14,10 +14,6 @@ struct ClipToMerge {
   QByteArray payload;
 };
 
-// Whether a clip of `type` ("Bitmap", "Metafile", compared trimmed) has no
-// text to merge.
-bool IsPictureClipType(const QString& type);
-
 // The text of several clips merged into one, in the order they are added:
 // each clip's plain text after a line break (CR LF) of its own, so the
 // merged text starts with a line break. Pictures are left out; a merge of

@@ -11,10 +11,6 @@
 namespace scrapwell {
 namespace {
 
-bool IsPicture(const QString& type) {
-  return type == QLatin1String(kClipTypeBitmap) || type == QLatin1String(kClipTypeMetafile);
-}
-
 // Whether the stored text of `clip_id` holds `wanted` (in IndexedTextForm);
 // unreadable content holds nothing.
 bool PayloadHolds(ClipStore& store, qint64 clip_id, const QString& wanted) {
@@ -55,7 +51,7 @@ std::vector<qint64> ScanPayloads(ClipStore& store, const SearchRequest& request,
   qint64 looked_at = 0;
   for (const ClipToScan& clip : *clips) {
     ++looked_at;
-    if (IsPicture(clip.type)) continue;
+    if (IsPictureClipType(clip.type)) continue;
     if (progress) progress(looked_at);
     if (PayloadHolds(store, clip.clip_id, wanted)) hits.push_back(clip.clip_id);
   }

@@ -52,11 +52,6 @@ QColor ColorFromSetting(int value) {
   return QColor::fromRgb(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-bool IsPicture(const QString& type) {
-  const QString trimmed = type.trimmed();
-  return trimmed == kClipTypeBitmap || trimmed == kClipTypeMetafile;
-}
-
 }  // namespace
 
 ClipList::ClipList(ClipListServices services, QObject* parent)
@@ -304,7 +299,7 @@ void ClipList::ShowRow(int row, bool keep_tab) {
   s_.commands.SetEnabled({Command::mnuLaunchURL, Command::tbLaunch}, !clip.url.isEmpty());
   s_.commands.SetEnabled(
       {Command::tbReformat, Command::MergeClips1, Command::popMergeToClip, Command::popMergeToFile},
-      !IsPicture(clip.type));
+      !IsPictureClipType(clip.type));
   ShowSelectedClip(keep_tab);
 }
 
@@ -318,7 +313,7 @@ void ClipList::lstDetailsChange() {
        C::popCopyClip, C::popDeleteClip, C::popItemProperties, C::mnuProp, C::SaveAs1, C::mnuSMTP,
        C::Print1, C::PrintPreview1, C::PrintSelectedClips1, C::mnuProcessRules, C::popViewerSaveAs},
       selected);
-  const bool text = selected && !IsPicture(model_->Row(row).type);
+  const bool text = selected && !IsPictureClipType(model_->Row(row).type);
   EnableTextCommands(text);
   // The toolbar's Reformat follows the shown clip, not an empty selection:
   // only a selected picture turns it off here.

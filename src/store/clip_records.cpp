@@ -6,6 +6,11 @@
 
 namespace scrapwell {
 
+bool IsPictureClipType(const QString& type) {
+  const QString trimmed = type.trimmed();
+  return trimmed == QLatin1String(kClipTypeBitmap) || trimmed == QLatin1String(kClipTypeMetafile);
+}
+
 qint64 InsertClip(ClipStore& store, const ClipRecord& record, const QByteArray& payload,
                   const std::optional<QString>& search_text) {
   return store.InsertClipWithPayload(

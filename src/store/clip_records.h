@@ -16,6 +16,10 @@ inline constexpr char kClipTypeBitmap[] = "Bitmap";
 inline constexpr char kClipTypeMetafile[] = "Metafile";
 inline constexpr char kClipTypeDropFiles[] = "Drop Files";
 
+// Whether a clip of `type` (compared trimmed) is a picture ("Bitmap",
+// "Metafile"), which has no text to show, search or merge.
+bool IsPictureClipType(const QString& type);
+
 // The fields of a new CLIPDATA row.
 struct ClipRecord {
   qint64 category_id = 0;
