@@ -56,7 +56,11 @@ void OptionsCommands::Options2Click() {
                             *chosen, {default_id, trash_id, s_.executable_path});
     if (!chosen->data_folder_fixed && chosen->data_folder != current.data_folder) {
       const QString failure = MoveClipDatabase(session, chosen->data_folder, registry);
-      if (!failure.isEmpty()) problems.append(failure);
+      if (!failure.isEmpty()) {
+        problems.append(failure);
+      } else if (s_.database_moved) {
+        s_.database_moved();
+      }
     }
   }
   if (!problems.isEmpty() && s_.show_message) s_.show_message(problems.join('\n'));

@@ -33,6 +33,9 @@ struct OptionsCommandsServices {
   // boxes can take those keys, and registered again afterwards.
   std::function<void()> suspend_global_hotkeys{};
   std::function<void()> register_global_hotkeys{};
+  // The clip database went over to another folder: work that runs on its
+  // file (the search index's pass) starts again there.
+  std::function<void()> database_moved{};
   // Reads the settings again and applies them to the window.
   std::function<void()> reload_settings{};
   std::function<void(const QString&)> show_message{};

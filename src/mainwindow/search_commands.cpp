@@ -61,6 +61,13 @@ void SearchCommands::StopIndex() {
   if (store && store->search_index_attached()) MarkSearchIndexClosed(*store);
 }
 
+void SearchCommands::RestartIndex() {
+  // Gone before the new pass starts: what the old one still has queued
+  // goes with it.
+  sync_.reset();
+  StartIndex(0);
+}
+
 void SearchCommands::StartIndexSync() {
   if (sync_) sync_->Start();
 }

@@ -53,6 +53,9 @@ class SearchCommands : public QObject {
   void StartIndex(int delay_ms);
   // Stops bringing the index up to date, before the store closes.
   void StopIndex();
+  // The store went over to another file: the pass on the old one ends, and
+  // the index beside the new file is filled at once.
+  void RestartIndex();
   // "Search Clips...": the "Find" dialog, modal; the list stays quiet while
   // it is open.
   void Find1Click();

@@ -289,6 +289,7 @@ void TfrmMain::BuildParts() {
   options.browser_available = [this] { return state_.browser_available; };
   options.suspend_global_hotkeys = [this] { paste_commands_->SuspendGlobalHotkeys(); };
   options.register_global_hotkeys = [this] { paste_commands_->RegisterGlobalHotkeys(); };
+  options.database_moved = [this] { search_commands_->RestartIndex(); };
   options.reload_settings = [this] { LoadSettings(); };
   options.show_message = show_message;
   options.ask = [this](const OptionsChoices& current) {

@@ -4,10 +4,19 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "clip_list_fixture.h"
+#include "clips/search_index_sync.h"
 #include "mainwindow/commands.h"
+#include "mainwindow/paste_commands.h"
+#include "mainwindow/search_commands.h"
+#include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_hotkey_service.h"
+#include "platform/fake/fake_keyboard.h"
+#include "platform/fake/fake_window_system.h"
 #include "store/registry_keys.h"
+#include "store/search_index_file.h"
 #include "store/store_file.h"
 
 namespace scrapwell {
@@ -68,6 +77,51 @@ TEST_F(OptionsCommandsTest, CancelStoresNothingAndOkStoresAndAppliesTheChoices) 
   EXPECT_EQ(window_.etCategories->font().pointSize(), 13);
 }
 
+// The picker and next-clip hotkeys are on, the other two off; the dialog's hotkey boxes must be
+// able to take those keys, so nothing holds them while it is open.
+TEST_F(OptionsCommandsTest, GlobalHotkeysAreFreeWhileTheDialogIsOpenAndBackAfterIt) {
+  store().SetSetting("PastePicker", "1");
+  store().SetSetting("PPickerHK", "Ctrl+V");
+  store().SetSetting("PasteNext", "1");
+  store().SetSetting("PasteNextHK", "Alt+Down");
+  store().SetSetting("PastePrev", "0");
+  store().SetSetting("OpenSW", "0");
+  FakeClipboard clipboard;
+  FakeKeyboard keyboard;
+  FakeWindowSystem windows;
+  FakeHotkeyService hotkeys;
+  PastePlatform platform{&hotkeys, &keyboard, &windows, &clipboard, nullptr};
+  window_.paste_commands().Start(&platform);
+  // The hotkeys go before the fake service they were registered with.
+  struct StopPasting {
+    PasteCommands& commands;
+    ~StopPasting() { commands.Stop(); }
+  } stop_pasting{window_.paste_commands()};
+  ASSERT_EQ(hotkeys.registered_count(), 2);
+
+  std::vector<int> held_while_open;
+  Answer([&](OptionsChoices) {
+    held_while_open.push_back(hotkeys.registered_count());
+    return std::nullopt;
+  });
+  OpenOptions();
+  EXPECT_EQ(hotkeys.registered_count(), 2);  // Cancel gives them back
+
+  Answer([&](OptionsChoices current) {
+    held_while_open.push_back(hotkeys.registered_count());
+    current.PasteNext = false;
+    current.PastePrev = true;
+    current.PastePrevHK = "Alt+Up";
+    current.OpenSW = true;
+    current.OpenSWHK = "Ctrl+Alt+S";
+    return current;
+  });
+  OpenOptions();
+  EXPECT_EQ(held_while_open, (std::vector<int>{0, 0}));
+  // OK registers what it stored: the picker, previous clip and open window.
+  EXPECT_EQ(hotkeys.registered_count(), 3);
+}
+
 TEST_F(OptionsCommandsTest, TheTrayItemDoesNothingWhileTheDialogIsOpen) {
   Answer([this](OptionsChoices) {
     window_.commands()[Command::Options1].trigger();
@@ -95,6 +149,9 @@ TEST_F(OptionsCommandsTest, ANewDataFolderTakesTheDatabaseAndTheWindowGoesOnTher
   QTemporaryDir target;
   const qint64 clip = AddClip(default_id_, "before the move");
   const QString old_file = store().file_path();
+  // The search index beside the old file is complete before the move: the
+  // pass the start asked for has run.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return store().search_index_complete(); }, 30000));
   Answer([&](OptionsChoices current) {
     current.data_folder = target.path();
     return current;
@@ -110,6 +167,11 @@ TEST_F(OptionsCommandsTest, ANewDataFolderTakesTheDatabaseAndTheWindowGoesOnTher
   SqlQuery row = store().Query("SELECT Name FROM CLIPDATA WHERE ROWID=?;", {clip});
   ASSERT_TRUE(row.Next());
   EXPECT_EQ(row.Text(0), "before the move");
+  // A new index is filled beside the moved database at once, not only after
+  // the next start or a search that had to read every clip.
+  EXPECT_FALSE(QFile::exists(SearchIndexPathFor(old_file)));
+  EXPECT_EQ(store().search_index_path(), SearchIndexPathFor(moved));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return store().search_index_complete(); }, 10000));
 }
 
 TEST_F(OptionsCommandsTest, AFolderThatCannotTakeTheDatabaseIsRefusedWithTheReason) {
