@@ -139,7 +139,7 @@ void TfrmSettings::ConnectControls() {
 
   btnSpellingOptions->setEnabled(bool(services_.spelling_options));
   connect(btnSpellingOptions, &QPushButton::clicked, this,
-          Guarded([this] { services_.spelling_options(); }));
+          Guarded([this] { services_.spelling_options(this); }));
   btnDeleteWebHistory->setEnabled(bool(services_.delete_web_history));
   connect(btnDeleteWebHistory, &QPushButton::clicked, this,
           [this] { DeleteHistoryClick(services_.delete_web_history, "Web history deleted."); });

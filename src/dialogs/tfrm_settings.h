@@ -38,8 +38,8 @@ struct SettingsDialogServices {
   // Act at once, whatever the dialog's outcome.
   std::function<void()> delete_web_history;
   std::function<void()> delete_email_history;
-  // The spelling checker's own options.
-  std::function<void()> spelling_options;
+  // The spelling checker's own options, in a dialog over `owner`.
+  std::function<void(QWidget* owner)> spelling_options;
 };
 
 // The Options dialog ("Options"): five pages of settings, OK and Cancel.

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QThread>
 
+#include "dialogs/tfrm_spelling_options.h"
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/live_spelling.h"
 #include "mainwindow/spell_check_dialog.h"
+#include "richtext/personal_word_list.h"
 #include "richtext/spell_checker.h"
 
 namespace scrapwell {
@@ -48,6 +50,7 @@ ClipSpelling::ClipSpelling(ClipSpellingServices services, QObject* parent)
     SpellCheckDialog dialog(session, &s_.window);
     if (dialog.exec() == QDialog::Accepted) s_.show_message(kSpellCheckDone);
   };
+  ask_word_list_ = &TfrmSpellingOptions::Ask;
   s_.commands.OnTriggered({Command::SpellcheckClip1, Command::tbSpellCheck}, this,
                           [this] { tbSpellClick(); });
   // Live spelling watches one document: it starts over on a new one.
@@ -67,8 +70,8 @@ ClipSpelling::~ClipSpelling() {
 SpellChecker* ClipSpelling::spell_checker() {
   if (loader_) TakeLoadedDictionary();
   if (!spell_checker_ && !spell_checker_failed_) {
-    spell_checker_ = WithProgramName(HunspellChecker::Open(
-        kEnUsAffPath, kEnUsDicPath, QDir(s_.data_folder).filePath(kPersonalWordList)));
+    spell_checker_ =
+        WithProgramName(HunspellChecker::Open(kEnUsAffPath, kEnUsDicPath, PersonalListPath()));
     spell_checker_failed_ = !spell_checker_;
   }
   return spell_checker_.get();
@@ -77,10 +80,9 @@ SpellChecker* ClipSpelling::spell_checker() {
 void ClipSpelling::OpenDictionaryInTheBackground() {
   if (loader_) return;
   loaded_ = std::make_shared<std::unique_ptr<SpellChecker>>();
-  loader_ = QThread::create(
-      [loaded = loaded_, personal = QDir(s_.data_folder).filePath(kPersonalWordList)] {
-        *loaded = HunspellChecker::Open(kEnUsAffPath, kEnUsDicPath, personal);
-      });
+  loader_ = QThread::create([loaded = loaded_, personal = PersonalListPath()] {
+    *loaded = HunspellChecker::Open(kEnUsAffPath, kEnUsDicPath, personal);
+  });
   loader_->setParent(this);
   connect(loader_, &QThread::finished, this, [this] {
     TakeLoadedDictionary();
@@ -124,6 +126,33 @@ void ClipSpelling::tbSpellClick() {
     return;
   }
   run_spell_dialog_(session);
+}
+
+void ClipSpelling::SpellingOptions(QWidget* owner) {
+  const QString path = PersonalListPath();
+  const std::optional<QStringList> words = ask_word_list_(owner, ReadPersonalWords(path));
+  if (!words) return;
+  if (const QString error = WritePersonalWords(path, *words); !error.isEmpty()) {
+    s_.show_message(error);
+    return;
+  }
+  ReopenDictionary();
+}
+
+void ClipSpelling::ReopenDictionary() {
+  // Hunspell can take a word out only by forbidding it, which would mark
+  // a dictionary word the user had also added as misspelt: a checker made
+  // afresh from the new list is the exact answer.
+  if (loader_) TakeLoadedDictionary();
+  delete live_spelling_;
+  live_spelling_ = nullptr;
+  spell_checker_.reset();
+  spell_checker_failed_ = false;
+  ApplyLiveSpelling();
+}
+
+QString ClipSpelling::PersonalListPath() const {
+  return QDir(s_.data_folder).filePath(kPersonalWordList);
 }
 
 void ClipSpelling::SetLiveSpelling(bool on) {

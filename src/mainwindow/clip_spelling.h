@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QThread;
 class QWidget;
@@ -39,6 +41,12 @@ class ClipSpelling : public QObject {
   ~ClipSpelling() override;
 
   void tbSpellClick();
+  // The spelling options (the Options dialog's "Options..." button): the
+  // user's own words, edited in a dialog over `owner`. After OK the word
+  // list is written and the dictionary opened again with it, so a word taken
+  // out is no longer accepted; a list that cannot be written is reported
+  // and changes nothing.
+  void SpellingOptions(QWidget* owner);
   // Live spelling on or off (the "livespelling" setting). Switched on
   // before the dictionary is open, it opens it on a thread of its own (it
   // takes a tenth of a second, which the window's start is not to wait for)
@@ -57,9 +65,18 @@ class ClipSpelling : public QObject {
   void set_spell_dialog(std::function<void(SpellCheckSession&)> run) {
     run_spell_dialog_ = std::move(run);
   }
+  // The spelling options dialog: the words after OK, nullopt after Cancel;
+  // replaced by tests.
+  using WordListDialog =
+      std::function<std::optional<QStringList>(QWidget* owner, const QStringList& words)>;
+  void set_word_list_dialog(WordListDialog ask) { ask_word_list_ = std::move(ask); }
 
  private:
   void ApplyLiveSpelling();
+  // Drops the checker (and live spelling with it); the next use opens the
+  // dictionary and the word list again.
+  void ReopenDictionary();
+  QString PersonalListPath() const;
   void OpenDictionaryInTheBackground();
   // Takes what the loader thread opened, once it has ended.
   void TakeLoadedDictionary();
@@ -71,6 +88,7 @@ class ClipSpelling : public QObject {
   // Lives while live spelling is on; owned here, as it uses the checker.
   LiveSpelling* live_spelling_ = nullptr;
   std::function<void(SpellCheckSession&)> run_spell_dialog_;
+  WordListDialog ask_word_list_;
   // Opens the dictionary off the GUI thread; null when none runs.
   QThread* loader_ = nullptr;
   std::shared_ptr<std::unique_ptr<SpellChecker>> loaded_;

@@ -302,6 +302,7 @@ void TfrmMain::BuildParts() {
     dialog.delete_email_history = [this] {
       QFile::remove(QDir(session_.data_folder).filePath(kEmailHistoryFile));
     };
+    dialog.spelling_options = [this](QWidget* owner) { spelling_->SpellingOptions(owner); };
     if (capture_platform_ && capture_platform_->sound) {
       dialog.play_sound = [this](const QString& path) { capture_platform_->sound->PlayFile(path); };
     }

@@ -7,6 +7,8 @@
 #include <QStringEncoder>
 #include <hunspell/hunspell.hxx>
 
+#include "richtext/personal_word_list.h"
+
 namespace scrapwell {
 
 std::unique_ptr<HunspellChecker> HunspellChecker::Open(const QString& aff_path,
@@ -24,12 +26,7 @@ HunspellChecker::HunspellChecker(std::unique_ptr<Hunspell> hunspell,
     : hunspell_(std::move(hunspell)), personal_list_path_(personal_list_path) {
   const QString encoding = QString::fromStdString(hunspell_->get_dict_encoding()).toUpper();
   utf8_ = encoding == "UTF-8" || encoding == "UTF8";
-  QFile list(personal_list_path_);
-  if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-  while (!list.atEnd()) {
-    const QString word = QString::fromUtf8(list.readLine()).trimmed();
-    if (!word.isEmpty()) hunspell_->add(Encode(word));
-  }
+  for (const QString& word : ReadPersonalWords(personal_list_path_)) hunspell_->add(Encode(word));
 }
 
 HunspellChecker::~HunspellChecker() = default;

@@ -140,6 +140,7 @@ class SettingsDialogTest : public testing::Test {
     };
     services.delete_web_history = [this] { deleted_.append("web"); };
     services.delete_email_history = [this] { deleted_.append("email"); };
+    services.spelling_options = [this](QWidget* owner) { spelling_owners_.append(owner); };
     return Open(current, services);
   }
   TfrmSettings& Open(const OptionsChoices& current, const SettingsDialogServices& services) {
@@ -155,6 +156,7 @@ class SettingsDialogTest : public testing::Test {
   QString picked_folder_;
   QStringList folder_starts_;
   QStringList deleted_;
+  QList<QWidget*> spelling_owners_;
 };
 
 TEST_F(SettingsDialogTest, OpensShowingTheChoicesItWasGiven) {
@@ -396,7 +398,7 @@ TEST_F(SettingsDialogTest, AskGivesTheChoicesAfterOkOnly) {
   EXPECT_TRUE(messages_.isEmpty());
 }
 
-TEST_F(SettingsDialogTest, BrowseButtonsFillTheirBoxes) {
+TEST_F(SettingsDialogTest, BrowseAndOptionsButtonsOpenTheirDialogs) {
   OptionsChoices current = Opposite();  // the data folder may move
   current.PlayWav = true;
   TfrmSettings& dialog = Open(current);
@@ -419,6 +421,10 @@ TEST_F(SettingsDialogTest, BrowseButtonsFillTheirBoxes) {
   dialog.btnDataFolder->click();
   EXPECT_EQ(dialog.Choices().data_folder, "/data/clips");
   EXPECT_TRUE(dialog.edDataFolder->isReadOnly());
+
+  // The spelling options open over the Options dialog.
+  dialog.btnSpellingOptions->click();
+  EXPECT_EQ(spelling_owners_, QList<QWidget*>{&dialog});
 
   TfrmSettings& fixed = Open(Representative());
   EXPECT_FALSE(fixed.btnDataFolder->isEnabled());

@@ -73,6 +73,17 @@ class ClipViewerTest : public TempFolderTest {
   ClipViewer& viewer() { return window_.viewer(); }
   ClipStore& store() { return *window_.store(); }
   QTextDocument& document() { return *viewer().EditView->document(); }
+  // The words live spelling underlines in the first paragraph.
+  QStringList SpellUnderlined() {
+    QStringList words;
+    const QTextBlock block = document().firstBlock();
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+      if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline) {
+        words << block.text().mid(range.start, range.length);
+      }
+    }
+    return words;
+  }
 
   qint64 AddClip(const QString& type, const QByteArray& payload, const QString& notes = {}) {
     ClipRecord record;
@@ -529,6 +540,57 @@ TEST_F(ClipViewerTest, SpellCheckIgnoresAndAddsWords) {
   EXPECT_TRUE(ReadFile(PathOf("personal.dic")).contains("qwxy"));
 }
 
+// The words the user added, edited in the spelling options: a word taken out
+// is misspelt again at once, also for live spelling, and a dictionary word
+// that had been added stays correct.
+TEST_F(ClipViewerTest, SpellingOptionsEditTheUsersOwnWords) {
+  WriteFile(PathOf("personal.dic"), "zorbl\nhouse\n");
+  ClipSpelling& spelling = window_.spelling();
+  ASSERT_NE(spelling.spell_checker(), nullptr);
+  ASSERT_TRUE(spelling.spell_checker()->IsCorrect("zorbl"));
+  QStringList shown;
+  spelling.set_word_list_dialog([&](QWidget*, const QStringList& words) {
+    shown = words;
+    return std::optional<QStringList>(QStringList{"qwxy"});
+  });
+  store().SetSetting("livespelling", "1");
+  window_.LoadSettings();
+  viewer().ShowClip(AddClip(kClipTypeText, "zorbl house qwxy"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return SpellUnderlined() == QStringList({"qwxy"}); }, 10000));
+
+  spelling.SpellingOptions(&window_);
+  EXPECT_EQ(shown, QStringList({"zorbl", "house"}));
+  EXPECT_EQ(ReadFile(PathOf("personal.dic")), "qwxy\n");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return SpellUnderlined() == QStringList({"zorbl"}); }, 10000))
+      << SpellUnderlined().join(", ").toStdString();
+  SpellChecker* checker = spelling.spell_checker();
+  EXPECT_FALSE(checker->IsCorrect("zorbl"));
+  EXPECT_TRUE(checker->IsCorrect("house"));
+  EXPECT_TRUE(checker->IsCorrect("qwxy"));
+
+  // Cancel changes nothing.
+  spelling.set_word_list_dialog([](QWidget*, const QStringList&) { return std::nullopt; });
+  spelling.SpellingOptions(&window_);
+  EXPECT_EQ(ReadFile(PathOf("personal.dic")), "qwxy\n");
+  EXPECT_EQ(spelling.spell_checker(), checker);
+}
+
+TEST_F(ClipViewerTest, SpellingOptionsThatCannotBeStoredSayWhyAndChangeNothing) {
+  // A folder takes the word list's name: nothing, root included, replaces it.
+  ASSERT_TRUE(QDir().mkpath(PathOf("personal.dic")));
+  SpellChecker* checker = window_.spelling().spell_checker();
+  ASSERT_NE(checker, nullptr);
+  window_.spelling().set_word_list_dialog([](QWidget*, const QStringList&) {
+    return std::optional<QStringList>(QStringList{"zorbl"});
+  });
+  window_.spelling().SpellingOptions(&window_);
+  ASSERT_FALSE(messages_.isEmpty());
+  EXPECT_TRUE(messages_.last().startsWith("Cannot write the word list "))
+      << messages_.last().toStdString();
+  EXPECT_EQ(window_.spelling().spell_checker(), checker);
+  EXPECT_FALSE(checker->IsCorrect("zorbl"));
+}
+
 TEST_F(ClipViewerTest, TheProgramsOwnNameIsNoSpellingMistake) {
   SpellChecker* checker = window_.spelling().spell_checker();
   ASSERT_NE(checker, nullptr);
@@ -540,23 +602,13 @@ TEST_F(ClipViewerTest, TheProgramsOwnNameIsNoSpellingMistake) {
 }
 
 TEST_F(ClipViewerTest, LiveSpellingUnderlinesMisspeltWordsWhenSwitchedOn) {
-  const auto underlined = [this] {
-    QStringList words;
-    const QTextBlock block = document().firstBlock();
-    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-      if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline) {
-        words << block.text().mid(range.start, range.length);
-      }
-    }
-    return words;
-  };
   store().SetSetting("livespelling", "1");
   window_.LoadSettings();
   // The dictionary opens beside the start, not in its way.
   EXPECT_TRUE(window_.spelling().dictionary_loading());
   viewer().ShowClip(AddClip(kClipTypeText, "good wrnog words"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return underlined() == QStringList({"wrnog"}); }, 10000))
-      << underlined().join(", ").toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return SpellUnderlined() == QStringList({"wrnog"}); }, 10000))
+      << SpellUnderlined().join(", ").toStdString();
   // The underline is not part of the clip.
   EXPECT_FALSE(WriteRtf(document()).contains("\\ul"));
 
@@ -564,7 +616,7 @@ TEST_F(ClipViewerTest, LiveSpellingUnderlinesMisspeltWordsWhenSwitchedOn) {
   window_.LoadSettings();
   viewer().ShowClip(AddClip(kClipTypeText, "more wrnog words"));
   QApplication::processEvents();
-  EXPECT_TRUE(underlined().isEmpty());
+  EXPECT_TRUE(SpellUnderlined().isEmpty());
 }
 
 TEST_F(ClipViewerTest, LiveSpellingOfALargeClipUnderlinesOnlyTheParagraphsOnScreen) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "richtext/personal_word_list.h"
 #include "richtext/spell_checker.h"
 
 namespace scrapwell {
@@ -104,6 +105,35 @@ TEST(SpellCheckerTest, HunspellFindsMisspeltWordsAndKeepsAddedOnes) {
   auto next_run = HunspellChecker::Open(kEnUsAffPath, kEnUsDicPath, personal);
   EXPECT_TRUE(next_run->IsCorrect("Scrapwellish"));
   EXPECT_FALSE(next_run->IsCorrect("Scrapwellisch"));
+}
+
+TEST(PersonalWordListTest, ReadsEachWordOnceAndWritesWhatItReadsBack) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("personal.dic");
+  EXPECT_EQ(ReadPersonalWords(path), QStringList());  // no file yet
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("Zorblax\r\n\n  qwxy \nZorblax\nna\xc3\xafve\n");
+  file.close();
+  EXPECT_EQ(ReadPersonalWords(path), QStringList({"Zorblax", "qwxy", "na\u00efve"}));
+
+  EXPECT_EQ(WritePersonalWords(path, {"one", " ", "two "}), "");
+  EXPECT_EQ(ReadPersonalWords(path), QStringList({"one", "two"}));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "one\ntwo\n");
+}
+
+TEST(PersonalWordListTest, AListThatCannotBeWrittenSaysWhy) {
+  QTemporaryDir dir;
+  // A folder where the list's own folder should be: nothing, root included,
+  // can write there.
+  const QString blocked = dir.filePath("not a folder");
+  QFile file(blocked);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString error = WritePersonalWords(blocked + "/personal.dic", {"one"});
+  EXPECT_TRUE(error.startsWith("Cannot write the word list " + blocked + "/personal.dic: "))
+      << error.toStdString();
 }
 
 TEST(SpellCheckerTest, MissingDictionaryGivesNoChecker) {
