@@ -108,21 +108,20 @@ void SearchIndexSync::Run(std::shared_ptr<Shared> shared, QString database_path,
 
 void SearchIndexSync::OnTexts(const std::vector<IndexedText>& texts) {
   if (shared_) --shared_->in_flight;
-  if (write_failed_) return;
-  try {
-    AddMissingToSearchIndex(store_, texts);
-  } catch (const StoreError&) {
-    // The index stays incomplete; content searches read the clips.
-    write_failed_ = true;
-    if (shared_) shared_->stop = true;
-  }
+  WriteToIndex([&] { AddMissingToSearchIndex(store_, texts); });
 }
 
 void SearchIndexSync::OnGone(const std::vector<qint64>& clip_ids) {
+  WriteToIndex([&] { DropFromSearchIndex(store_, clip_ids); });
+}
+
+void SearchIndexSync::WriteToIndex(const std::function<void()>& write) {
   if (write_failed_) return;
   try {
-    DropFromSearchIndex(store_, clip_ids);
+    write();
   } catch (const StoreError&) {
+    // The index stays incomplete and the pass ends; content searches read
+    // the clips.
     write_failed_ = true;
     if (shared_) shared_->stop = true;
   }

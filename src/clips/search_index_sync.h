@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -52,6 +53,8 @@ class SearchIndexSync : public QObject {
            bool check_file);
   void OnTexts(const std::vector<IndexedText>& texts);
   void OnGone(const std::vector<qint64>& clip_ids);
+  // Runs one write of the pass; the first that fails ends the pass.
+  void WriteToIndex(const std::function<void()>& write);
   void OnDamaged();
   void OnDone(bool all_read);
   void Join();

@@ -33,6 +33,7 @@
 #include "store/clip_records.h"
 #include "store/clip_store.h"
 #include "support/actions.h"
+#include "support/capturing_main_window.h"
 #include "support/temp_folder.h"
 
 namespace scrapwell {
@@ -43,20 +44,7 @@ class MainWindowCaptureTest : public TempFolderTest {
   void Start(bool listener_available) {
     monitor_.set_listener_available(listener_available);
     windows_.set_foreground(windows_.Add({0, "notes.txt - Editor"}));
-    platform_.monitor = &monitor_;
-    platform_.clipboard = &clipboard_;
-    platform_.windows = &windows_;
-    platform_.sound = &sound_;
-    shell_ = std::make_unique<FakeShell>(folder(), folder());
-    StartupServices services;
-    services.resolve_data_folder = [this] { return folder(); };
-    services.registry = &registry_;
-    services.shell = shell_.get();
-    services.capture_platform = &platform_;
-    services.make_web_view = make_web_view_;
-    window_.set_message_box([](const QString&) {});
-    window_.FormCreate(services);
-    window_.FormShow();
+    app_.Start(folder(), make_web_view_);
   }
   void Copy(const QString& text) { clipboard_.Put({ClipboardContent{text}}); }
   QStringList ListedNames() {
@@ -65,17 +53,15 @@ class MainWindowCaptureTest : public TempFolderTest {
     return names;
   }
 
-  FakeClipboardMonitor monitor_;
-  FakeClipboard clipboard_{&monitor_};
-  FakeWindowSystem windows_;
-  FakeSound sound_;
-  FakeRegistry registry_;
-  std::unique_ptr<FakeShell> shell_;
-  CapturePlatform platform_;
+  CapturingMainWindow app_;
+  FakeClipboardMonitor& monitor_ = app_.monitor;
+  FakeClipboard& clipboard_ = app_.clipboard;
+  FakeWindowSystem& windows_ = app_.windows;
+  CapturePlatform& platform_ = app_.platform;
+  ClipSession& session_ = app_.session;
+  TfrmMain& window_ = app_.window;
   // The main window's web views; none unless a test gives it some.
   WebViewFactory make_web_view_;
-  ClipSession session_;
-  TfrmMain window_{session_};
 };
 
 // Where the window system tells when the window in front changes, the

@@ -27,15 +27,10 @@ class DataFolderMoveTest : public testing::Test {
       session_.AddTextClip(text);
     }
   }
-  void TearDown() override {
-    DesktopSession::EndProgram(program_.get());
-    qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
-  }
+  void TearDown() override { DesktopSession::EndProgram(program_.get()); }
 
   void StartProgram() {
-    // The program joins the accessibility bus, which the session bus starts.
-    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    program_ = session_.StartProgram();
+    program_ = session_.StartAccessibleProgram();
     ASSERT_TRUE(session_.WaitForMainWindow()) << "no main window";
     main_window_ = session_.MainWindowId();
   }

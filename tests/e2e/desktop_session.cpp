@@ -104,10 +104,11 @@ QProcessEnvironment DesktopSession::Environment() const {
   return environment;
 }
 
-std::unique_ptr<QProcess> DesktopSession::Launch(const QString& program,
-                                                 const QStringList& arguments, bool quiet) const {
+std::unique_ptr<QProcess> DesktopSession::Launch(
+    const QString& program, const QStringList& arguments, bool quiet,
+    const std::optional<QProcessEnvironment>& environment) const {
   auto process = std::make_unique<QProcess>();
-  process->setProcessEnvironment(Environment());
+  process->setProcessEnvironment(environment.value_or(Environment()));
   if (quiet) {
     process->setStandardErrorFile(QProcess::nullDevice());
   } else {
@@ -158,6 +159,12 @@ bool DesktopSession::Start() {
 
 std::unique_ptr<QProcess> DesktopSession::StartProgram(const QStringList& arguments) const {
   return Launch(SCRAPWELL_BINARY, arguments);
+}
+
+std::unique_ptr<QProcess> DesktopSession::StartAccessibleProgram() const {
+  QProcessEnvironment environment = Environment();
+  environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+  return Launch(SCRAPWELL_BINARY, {}, /*quiet=*/false, environment);
 }
 
 QString DesktopSession::Run(const QString& program, const QStringList& arguments) const {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace scrapwell::e2e {
 
@@ -44,6 +45,10 @@ class DesktopSession {
 
   // Starts the program (the real binary) inside the session.
   std::unique_ptr<QProcess> StartProgram(const QStringList& arguments = {}) const;
+  // The same with Qt's accessibility on, so that a test can find and read
+  // the program's controls over the accessibility bus (which the session
+  // bus starts: StartSessionBus first).
+  std::unique_ptr<QProcess> StartAccessibleProgram() const;
   // Waits until the program shows its main window.
   bool WaitForMainWindow(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   // Starts the program once and ends it, so that the clip store exists and
@@ -111,8 +116,10 @@ class DesktopSession {
   QString MessageBoxId(const QString& main_window) const;
 
  private:
-  std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments,
-                                   bool quiet = false) const;
+  // Runs `program` in `environment`, the session's Environment() when none.
+  std::unique_ptr<QProcess> Launch(
+      const QString& program, const QStringList& arguments, bool quiet = false,
+      const std::optional<QProcessEnvironment>& environment = std::nullopt) const;
   static void Stop(QProcess* process);
 
   QTemporaryDir home_;

@@ -27,8 +27,9 @@ class PrintTest : public testing::Test {
     session_.AddTextClip(lines.join("\r\n"));
   }
 
-  void StartProgram() {
-    program_ = session_.StartProgram();
+  // `accessible`: the preview is read over the accessibility bus.
+  void StartProgram(bool accessible = false) {
+    program_ = accessible ? session_.StartAccessibleProgram() : session_.StartProgram();
     ASSERT_TRUE(session_.WaitForMainWindow()) << "no main window";
     main_window_ = session_.MainWindowId();
     Keys({"windowactivate", "--sync", main_window_});
@@ -48,12 +49,9 @@ class PrintTest : public testing::Test {
 TEST_F(PrintTest, ThePreviewOfALongClipCountsItsPagesAndNextMovesOn) {
   const QString bus = session_.StartSessionBus();
   ASSERT_FALSE(bus.isEmpty()) << "no session bus";
-  // The program joins the accessibility bus, which the session bus starts.
-  qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
   ASSERT_TRUE(session_.MakeStore());
   AddLongClip(200);
-  StartProgram();
-  qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+  StartProgram(/*accessible=*/true);
 
   Keys({"key", "alt+f"});
   QThread::msleep(300);  // the menu opens

@@ -23,16 +23,11 @@ class SearchTest : public testing::Test {
     for (const char* text : {"alpha needle one", "beta plain words", "gamma NEEDLE two"}) {
       session_.AddTextClip(text);
     }
-    // The program joins the accessibility bus, which the session bus starts.
-    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    program_ = session_.StartProgram();
+    program_ = session_.StartAccessibleProgram();
     ASSERT_TRUE(session_.WaitForMainWindow()) << "no main window";
     main_window_ = session_.MainWindowId();
   }
-  void TearDown() override {
-    DesktopSession::EndProgram(program_.get());
-    qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
-  }
+  void TearDown() override { DesktopSession::EndProgram(program_.get()); }
 
   void Keys(const QStringList& arguments) const { session_.Run("xdotool", arguments); }
   QString WindowNamed(const QString& title) const { return session_.WindowNamed(title); }

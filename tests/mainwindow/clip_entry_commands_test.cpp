@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "clip_list_fixture.h"
+#include "clip_payloads.h"
 #include "clips/clip_merge.h"
 #include "mainwindow/clip_editor.h"
 #include "mainwindow/clip_viewer.h"
@@ -33,11 +34,6 @@
 namespace scrapwell {
 namespace {
 
-QByteArray Fixture(const QString& name) {
-  QFile file(qEnvironmentVariable("SCRAPWELL_FIXTURES") + "/" + name);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A text payload as the capture stores it: RTF in one font.
 QByteArray RichPayload(const QString& text) {
   EditCache cache;
@@ -50,14 +46,6 @@ QString PlainTextOf(const QByteArray& payload) {
   EditCache cache;
   cache.Load(payload);
   return cache.PlainText();
-}
-
-QByteArray BitmapPayload(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::darkCyan);
-  ImageCache cache;
-  cache.SetBitmap(image);
-  return cache.SaveBitmap();
 }
 
 // The text of an RTF file as unrtf reads it (through its HTML output, which

@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "clip_payloads.h"
 #include "clips/clip_session.h"
 #include "mainwindow/category_tree_widget.h"
 #include "mainwindow/clip_document_loader.h"
@@ -45,19 +46,6 @@
 
 namespace scrapwell {
 namespace {
-
-QByteArray Fixture(const QString& name) {
-  QFile file(qEnvironmentVariable("SCRAPWELL_FIXTURES") + "/" + name);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray BitmapOf(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::darkCyan);
-  ImageCache cache;
-  cache.SetBitmap(image);
-  return cache.SaveBitmap();
-}
 
 // The main window started on a fresh data folder; messages are collected.
 class ClipViewerTest : public TempFolderTest {
@@ -248,7 +236,7 @@ TEST(PayloadBeginningTest, CutsWhereTheReaderStillMakesSenseOfIt) {
 }
 
 TEST_F(ClipViewerTest, APayloadThatIsNoPictureLeavesTheImageAsItWas) {
-  const qint64 good = AddClip(kClipTypeBitmap, BitmapOf(40, 30));
+  const qint64 good = AddClip(kClipTypeBitmap, BitmapPayload(40, 30));
   const qint64 bad = AddClip(kClipTypeBitmap, "not a bitmap");
   viewer().ShowClip(good);
   viewer().ShowClip(bad);
@@ -347,7 +335,7 @@ TEST_F(ClipViewerTest, ListRowFollowsAFileListThatBecameText) {
 }
 
 TEST_F(ClipViewerTest, NothingIsWrittenWithoutAShownTextClip) {
-  const qint64 picture = AddClip(kClipTypeBitmap, BitmapOf(10, 10));
+  const qint64 picture = AddClip(kClipTypeBitmap, BitmapPayload(10, 10));
   viewer().ShowClip(picture);
   viewer().EditViewExit();
   EXPECT_EQ(Column(picture, "TYPE"), "Bitmap");

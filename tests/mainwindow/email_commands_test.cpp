@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "clip_list_fixture.h"
+#include "clip_payloads.h"
 #include "dialogs/tfrm_email.h"
 #include "mail/clip_mail.h"
 #include "mail/recipient_history.h"
@@ -30,11 +31,6 @@
 
 namespace scrapwell {
 namespace {
-
-QByteArray Fixture(const QString& name) {
-  QFile file(qEnvironmentVariable("SCRAPWELL_FIXTURES") + "/" + name);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString RtfText(const QByteArray& rtf) {
   QTextDocument document;

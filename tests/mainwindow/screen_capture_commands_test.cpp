@@ -27,6 +27,7 @@
 #include "platform/fake/fake_window_system.h"
 #include "store/clip_records.h"
 #include "store/error_guard.h"
+#include "support/capturing_main_window.h"
 #include "support/temp_folder.h"
 
 namespace scrapwell {
@@ -227,21 +228,9 @@ class ScreenCaptureWindowTest : public TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
-    monitor_.set_listener_available(true);
-    platform_.monitor = &monitor_;
-    platform_.clipboard = &clipboard_;
-    platform_.windows = &windows_;
-    platform_.sound = &sound_;
-    platform_.screen_grabber = &grabber_;
-    shell_ = std::make_unique<FakeShell>(folder(), folder());
-    StartupServices services;
-    services.resolve_data_folder = [this] { return folder(); };
-    services.registry = &registry_;
-    services.shell = shell_.get();
-    services.capture_platform = &platform_;
-    window_.set_message_box([](const QString&) {});
-    window_.FormCreate(services);
-    window_.FormShow();
+    app_.monitor.set_listener_available(true);
+    app_.platform.screen_grabber = &grabber_;
+    app_.Start(folder());
     window_.show();
     windows_.set_foreground(WindowId(window_.winId()));
   }
@@ -252,16 +241,11 @@ class ScreenCaptureWindowTest : public TempFolderTest {
     return types;
   }
 
-  FakeClipboardMonitor monitor_;
-  FakeClipboard clipboard_{&monitor_};
-  FakeWindowSystem windows_;
-  FakeSound sound_;
-  FakeRegistry registry_;
   FakeScreenGrabber grabber_{Desktop(40, 30)};
-  std::unique_ptr<FakeShell> shell_;
-  CapturePlatform platform_;
-  ClipSession session_;
-  TfrmMain window_{session_};
+  CapturingMainWindow app_;
+  FakeClipboard& clipboard_ = app_.clipboard;
+  FakeWindowSystem& windows_ = app_.windows;
+  TfrmMain& window_ = app_.window;
 };
 
 TEST_F(ScreenCaptureWindowTest, TheScreenBecomesABitmapClipAndTheWindowComesBack) {
