@@ -32,7 +32,13 @@ import tempfile
 # Highest first.
 LAYERS = [
     ["app"],
-    ["mainwindow"],
+    # The window's parts: the frame assembles them; the commands that work
+    # across parts sit above the parts; the parts see only the common folder
+    # below them, never one another.
+    ["mainwindow/frame"],
+    ["mainwindow/commands"],
+    ["mainwindow/categories", "mainwindow/list", "mainwindow/viewer", "mainwindow/browser"],
+    ["mainwindow/common"],
     # Printing is below the window, whose print commands run it.
     ["printing"],
     ["dialogs"],
@@ -206,8 +212,12 @@ def SelfTest(src):
                 expected.add(f'src/{path}:{line}: #include "{included}": {offence}')
 
         # Wrong directions, which must be reported...
-        Plant("store/settings.cpp", "mainwindow/tfrm_main.h",
-              "store may not include mainwindow (a higher layer)")
+        Plant("store/settings.cpp", "mainwindow/frame/tfrm_main.h",
+              "store may not include mainwindow/frame (a higher layer)")
+        Plant("mainwindow/list/clip_list.cpp", "mainwindow/viewer/clip_viewer.h",
+              "mainwindow/list may not include mainwindow/viewer (a sibling on the same layer)")
+        Plant("mainwindow/commands/tray.cpp", "mainwindow/frame/tfrm_main.h",
+              "mainwindow/commands may not include mainwindow/frame (a higher layer)")
         Plant("richtext/rtf_reader.cpp", "store/settings.h",
               "richtext may not include store (a sibling on the same layer)")
         Plant("platform/clipboard.cpp", "platform/x11/ini_registry.h",
@@ -220,7 +230,8 @@ def SelfTest(src):
         Plant("app/startup.cpp", "platform/x11/ini_registry.h", None)
         Plant("picture/image_cache.cpp", "platform/fake/fake_registry.h", None)
         Plant("platform/x11/ini_registry.cpp", "platform/registry.h", None)
-        Plant("mainwindow/clip_list.cpp", "capture/clip_capture.h", None)
+        Plant("mainwindow/list/clip_list.cpp", "capture/clip_capture.h", None)
+        Plant("mainwindow/frame/tfrm_main.cpp", "mainwindow/list/clip_list.h", None)
         Append(root, "widgets/button.h", ["#pragma once"])
         expected.add("src/widgets: folder widgets/ is not in the layer table: add it to LAYERS in "
                      "scripts/check_layers.py on the layer it belongs to")

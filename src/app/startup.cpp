@@ -8,7 +8,7 @@
 #include "app/registry_keys.h"
 #include "app/splash_window.h"
 #include "app/upgrade_window.h"
-#include "mainwindow/tfrm_main.h"
+#include "mainwindow/frame/tfrm_main.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 

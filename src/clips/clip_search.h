@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "store/clip_search.h"
+#include "store/search_queries.h"
 
 namespace scrapwell {
 

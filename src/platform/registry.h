@@ -26,4 +26,11 @@ class Registry {
   virtual bool DeleteValue(RegistryRoot root, const QString& key, const QString& name) = 0;
 };
 
+// The value that makes the program start with the desktop session: the
+// current user's "Run" key holds the executable's path under the program's
+// name. Each backend keeps it where its desktop looks (an XDG autostart entry
+// on Linux).
+inline constexpr char kRunRegistryKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr char kRunRegistryValue[] = "Scrapwell";
+
 }  // namespace scrapwell

@@ -1,229 +1,32 @@
 #include "richtext/rtf_parser.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "richtext/code_page.h"
+#include "richtext/rtf_control_words.h"
+#include "richtext/rtf_picture_builder.h"
 
 namespace scrapwell {
 namespace {
+
+using rtf_internal::FindWord;
+using rtf_internal::HexValue;
+using rtf_internal::IsDigit;
+using rtf_internal::IsLetter;
+using rtf_internal::PictureBuilder;
+using rtf_internal::Word;
+using rtf_internal::WordInfo;
 
 // Nesting beyond this is not produced by any real writer; deeper groups are
 // skipped whole so hostile input cannot grow the state stack without bound.
 constexpr size_t kMaxDepth = 256;
 constexpr int kMaxFontNumber = 32767;
 constexpr int kMaxColors = 4096;
-// One picture's bytes; a larger one is dropped, not read into memory.
-constexpr qsizetype kMaxPictureBytes = 32 * 1024 * 1024;
 
 enum class Dest { kText, kFontTable, kColorTable, kListMarker, kListDefinition, kPicture, kSkip };
-
-enum class Word {
-  kPar,
-  kLine,
-  kTab,
-  kCell,
-  kRow,
-  kNestCell,
-  kNestRow,
-  kRowDefaults,
-  kCellRight,
-  kInTable,
-  kPicture,
-  kPictureKind,
-  kPictureWidth,
-  kPictureHeight,
-  kPictureGoalWidth,
-  kPictureGoalHeight,
-  kPictureScaleX,
-  kPictureScaleY,
-  kBitmapBitsPerPixel,
-  kBitmapPlanes,
-  kBitmapWidthBytes,
-  kShapePicture,
-  kPard,
-  kPlain,
-  kBold,
-  kItalic,
-  kUnderline,
-  kUnderlineNone,
-  kStrike,
-  kFont,
-  kFontSize,
-  kForeground,
-  kHighlight,
-  kLeft,
-  kCenter,
-  kRight,
-  kJustify,
-  kLeftIndent,
-  kRightIndent,
-  kFirstIndent,
-  kUnicode,
-  kUnicodeSkip,
-  kBin,
-  kAnsiCodePage,
-  kAnsi,
-  kMac,
-  kPc,
-  kPca,
-  kDefaultFont,
-  kFontTable,
-  kColorTable,
-  kCharset,
-  kRed,
-  kGreen,
-  kBlue,
-  kListMarker,
-  kListDefinition,
-  kBulletLevel,
-  kBodyLevel,
-  kDecimal,
-  kLowerAlpha,
-  kUpperAlpha,
-  kListOverride,
-  kSkipDestination,
-  kSpecialChar
-};
-
-struct WordInfo {
-  Word word;
-  char16_t special = 0;                                // the character of kSpecialChar words
-  RtfPictureKind picture_kind = RtfPictureKind::kPng;  // of kPictureKind words
-};
-
-const std::unordered_map<std::string_view, WordInfo>& Words() {
-  static const std::unordered_map<std::string_view, WordInfo> words = [] {
-    std::unordered_map<std::string_view, WordInfo> w = {
-        {"par", {Word::kPar}},
-        {"line", {Word::kLine}},
-        {"tab", {Word::kTab}},
-        {"cell", {Word::kCell}},
-        {"row", {Word::kRow}},
-        // Nested tables are read into the cell of the outer one.
-        {"nestcell", {Word::kNestCell}},
-        {"nestrow", {Word::kNestRow}},
-        {"trowd", {Word::kRowDefaults}},
-        {"cellx", {Word::kCellRight}},
-        {"intbl", {Word::kInTable}},
-        {"pict", {Word::kPicture}},
-        {"pngblip", {Word::kPictureKind, 0, RtfPictureKind::kPng}},
-        {"jpegblip", {Word::kPictureKind, 0, RtfPictureKind::kJpeg}},
-        {"emfblip", {Word::kPictureKind, 0, RtfPictureKind::kEmf}},
-        {"wmetafile", {Word::kPictureKind, 0, RtfPictureKind::kWmf}},
-        {"dibitmap", {Word::kPictureKind, 0, RtfPictureKind::kDib}},
-        {"wbitmap", {Word::kPictureKind, 0, RtfPictureKind::kDdb}},
-        {"picw", {Word::kPictureWidth}},
-        {"pich", {Word::kPictureHeight}},
-        {"picwgoal", {Word::kPictureGoalWidth}},
-        {"pichgoal", {Word::kPictureGoalHeight}},
-        {"picscalex", {Word::kPictureScaleX}},
-        {"picscaley", {Word::kPictureScaleY}},
-        {"wbmbitspixel", {Word::kBitmapBitsPerPixel}},
-        {"wbmplanes", {Word::kBitmapPlanes}},
-        {"wbmwidthbytes", {Word::kBitmapWidthBytes}},
-        // A word processor's picture for readers that know shapes; its
-        // \nonshppict twin, an older form of the same picture, is skipped.
-        {"shppict", {Word::kShapePicture}},
-        {"pard", {Word::kPard}},
-        {"plain", {Word::kPlain}},
-        {"b", {Word::kBold}},
-        {"i", {Word::kItalic}},
-        {"ulnone", {Word::kUnderlineNone}},
-        {"strike", {Word::kStrike}},
-        {"strikedl", {Word::kStrike}},
-        {"f", {Word::kFont}},
-        {"fs", {Word::kFontSize}},
-        {"cf", {Word::kForeground}},
-        {"highlight", {Word::kHighlight}},
-        {"cb", {Word::kHighlight}},
-        {"chcbpat", {Word::kHighlight}},
-        {"ql", {Word::kLeft}},
-        {"qc", {Word::kCenter}},
-        {"qr", {Word::kRight}},
-        {"qj", {Word::kJustify}},
-        {"li", {Word::kLeftIndent}},
-        {"lin", {Word::kLeftIndent}},
-        {"ri", {Word::kRightIndent}},
-        {"rin", {Word::kRightIndent}},
-        {"fi", {Word::kFirstIndent}},
-        {"u", {Word::kUnicode}},
-        {"uc", {Word::kUnicodeSkip}},
-        {"bin", {Word::kBin}},
-        {"ansicpg", {Word::kAnsiCodePage}},
-        {"ansi", {Word::kAnsi}},
-        {"mac", {Word::kMac}},
-        {"pc", {Word::kPc}},
-        {"pca", {Word::kPca}},
-        {"deff", {Word::kDefaultFont}},
-        {"fonttbl", {Word::kFontTable}},
-        {"colortbl", {Word::kColorTable}},
-        {"fcharset", {Word::kCharset}},
-        {"red", {Word::kRed}},
-        {"green", {Word::kGreen}},
-        {"blue", {Word::kBlue}},
-        {"pntext", {Word::kListMarker}},
-        {"listtext", {Word::kListMarker}},
-        {"pn", {Word::kListDefinition}},
-        {"pnlvlblt", {Word::kBulletLevel}},
-        {"pnlvlbody", {Word::kBodyLevel}},
-        {"pndec", {Word::kDecimal}},
-        {"pnlcltr", {Word::kLowerAlpha}},
-        {"pnucltr", {Word::kUpperAlpha}},
-        {"pnlcrm", {Word::kLowerAlpha}},
-        {"pnucrm", {Word::kUpperAlpha}},
-        {"ls", {Word::kListOverride}},
-        {"emdash", {Word::kSpecialChar, 0x2014}},
-        {"endash", {Word::kSpecialChar, 0x2013}},
-        {"bullet", {Word::kSpecialChar, 0x2022}},
-        {"lquote", {Word::kSpecialChar, 0x2018}},
-        {"rquote", {Word::kSpecialChar, 0x2019}},
-        {"ldblquote", {Word::kSpecialChar, 0x201C}},
-        {"rdblquote", {Word::kSpecialChar, 0x201D}},
-        {"emspace", {Word::kSpecialChar, 0x2003}},
-        {"enspace", {Word::kSpecialChar, 0x2002}},
-        {"qmspace", {Word::kSpecialChar, 0x2005}},
-    };
-    for (const char* underline : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave",
-                                  "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd",
-                                  "ulthldash", "ululdbwave", "ulw", "ulwave"}) {
-      w[underline] = {Word::kUnderline};
-    }
-    // Destinations whose content is not document text.
-    // An embedded object (\object) is read for its \result, the picture
-    // that shows it; its data (\objdata) is not kept.
-    for (const char* skip : {"stylesheet", "info",         "header",    "headerl",
-                             "headerr",    "headerf",      "footer",    "footerl",
-                             "footerr",    "footerf",      "footnote",  "annotation",
-                             "fldinst",    "xe",           "tc",        "txe",
-                             "rxe",        "nonshppict",   "themedata", "colorschememapping",
-                             "datastore",  "latentstyles", "listtable", "listoverridetable",
-                             "revtbl",     "rsidtbl",      "generator", "filetbl",
-                             "pntxtb",     "pntxta",       "xmlnstbl",  "ftnsep",
-                             "ftnsepc",    "aftnsep",      "aftnsepc",  "template",
-                             "comment",    "doccomm",      "author",    "operator",
-                             "title",      "subject",      "keywords",  "company",
-                             "bkmkstart",  "bkmkend",      "shpinst",   "do",
-                             "mmathPr",    "pgdsctbl",     "atnid",     "atnauthor",
-                             "private",    "objdata"}) {
-      w[skip] = {Word::kSkipDestination};
-    }
-    return w;
-  }();
-  return words;
-}
-
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 RtfListKind ListKindFromMarker(const QString& marker) {
   const QString text = marker.trimmed();
@@ -338,7 +141,7 @@ class Parser {
       return;
     }
     const qsizetype length = std::min<qint64>(count, end_ - p_);
-    AppendPictureData(QByteArray::fromRawData(p_, length));
+    picture_.Data(QByteArray::fromRawData(p_, length));
     p_ += length;
   }
 
@@ -430,9 +233,8 @@ class Parser {
   }
 
   void ControlWord(const WordToken& token, bool star) {
-    const auto& words = Words();
-    const auto found = words.find(token.name);
-    if (found == words.end()) {
+    const WordInfo* const info = FindWord(token.name);
+    if (info == nullptr) {
       if (star) SkipCurrentGroup();
       return;
     }
@@ -440,7 +242,7 @@ class Parser {
     const bool on = !token.has_param || param != 0;
     RtfCharFormat& chr = current_.chr;
     RtfParagraphFormat& para = current_.para;
-    switch (found->second.word) {
+    switch (info->word) {
       case Word::kBin:
         Binary(param);
         return;
@@ -460,10 +262,10 @@ class Parser {
       return;
     }
     if (current_.dest == Dest::kPicture) {
-      PictureWord(found->second, token);
+      if (InPictureGroup()) picture_.ApplyWord(*info, param);
       return;
     }
-    switch (found->second.word) {
+    switch (info->word) {
       case Word::kPar:
       case Word::kNestRow:
         EndParagraph();
@@ -496,7 +298,7 @@ class Parser {
         Char(u'\t');
         break;
       case Word::kSpecialChar:
-        Char(QChar(found->second.special));
+        Char(QChar(info->special));
         break;
       case Word::kPard:
         para = RtfParagraphFormat();
@@ -651,104 +453,33 @@ class Parser {
     }
     current_.dest = Dest::kPicture;
     picture_depth_ = stack_.size();
-    picture_ = RtfPicture();
-    picture_has_kind_ = false;
-    picture_damaged_ = false;
-    half_byte_ = -1;
+    picture_.Reset();
   }
 
+  // The picture's own group, not one nested inside it: only what stands
+  // there describes the picture.
   bool InPictureGroup() const {
     return current_.dest == Dest::kPicture && stack_.size() == picture_depth_;
   }
 
-  void PictureWord(const WordInfo& info, const WordToken& token) {
-    if (!InPictureGroup()) return;
-    // Sizes and scales beyond these are no real picture's; they only have
-    // to stay harmless.
-    const int size = std::clamp(token.param, 0, 1000000);
-    switch (info.word) {
-      case Word::kPictureKind:
-        picture_.kind = info.picture_kind;
-        picture_.kind_param = std::clamp(token.param, 0, 1000);
-        picture_has_kind_ = true;
-        break;
-      case Word::kPictureWidth:
-        picture_.width = size;
-        break;
-      case Word::kPictureHeight:
-        picture_.height = size;
-        break;
-      case Word::kPictureGoalWidth:
-        picture_.goal_width = size;
-        break;
-      case Word::kPictureGoalHeight:
-        picture_.goal_height = size;
-        break;
-      case Word::kPictureScaleX:
-        picture_.scale_x = std::clamp(token.param, 1, 10000);
-        break;
-      case Word::kPictureScaleY:
-        picture_.scale_y = std::clamp(token.param, 1, 10000);
-        break;
-      case Word::kBitmapBitsPerPixel:
-        picture_.ddb_bits_per_pixel = std::clamp(token.param, 1, 64);
-        break;
-      case Word::kBitmapPlanes:
-        picture_.ddb_planes = std::clamp(token.param, 1, 64);
-        break;
-      case Word::kBitmapWidthBytes:
-        picture_.ddb_width_bytes = size;
-        break;
-      default:
-        break;  // words for the text have no meaning inside a picture
-    }
-  }
-
-  // Hex digits of the picture's data; white space between them is allowed,
-  // anything else damages the picture.
+  // The picture's data up to the next group or control word; text of a group
+  // nested inside the picture is passed over.
   void PictureBytes() {
-    while (p_ < end_) {
-      const char c = *p_;
-      if (c == '{' || c == '}' || c == '\\') return;
-      ++p_;
-      if (c == ' ' || c == '\r' || c == '\n' || c == '\t') continue;
-      if (!InPictureGroup()) continue;  // text of a group inside the picture
-      const int value = HexValue(c);
-      if (value < 0) {
-        picture_damaged_ = true;
-        continue;
-      }
-      if (half_byte_ < 0) {
-        half_byte_ = value;
-      } else {
-        AppendPictureData(QByteArray(1, char(half_byte_ * 16 + value)));
-        half_byte_ = -1;
-      }
-    }
-  }
-
-  void AppendPictureData(const QByteArray& bytes) {
-    if (picture_damaged_) return;
-    if (picture_.data.size() + bytes.size() > kMaxPictureBytes) {
-      picture_damaged_ = true;
-      picture_.data.clear();
-      return;
-    }
-    picture_.data += bytes;
+    const char* start = p_;
+    while (p_ < end_ && *p_ != '{' && *p_ != '}' && *p_ != '\\') ++p_;
+    if (InPictureGroup()) picture_.HexText(std::string_view(start, p_ - start));
   }
 
   // A picture of a kind we keep, with data that is whole, goes to the sink.
   void FinishPicture() {
-    const bool whole =
-        picture_has_kind_ && !picture_damaged_ && half_byte_ < 0 && !picture_.data.isEmpty();
-    if (stack_.empty()) return;
+    const std::optional<RtfPicture> picture = picture_.Take();
+    if (!picture || stack_.empty()) return;
     const Group& outer = stack_.back();
-    if (whole && outer.dest == Dest::kText && !sink_.Stopped()) {
+    if (outer.dest == Dest::kText && !sink_.Stopped()) {
       FlushRun();
       SyncTable(outer.para.in_table);
-      sink_.Picture(picture_, outer.chr);
+      sink_.Picture(*picture, outer.chr);
     }
-    picture_ = RtfPicture();
   }
 
   // --- tables ---------------------------------------------------------------
@@ -999,11 +730,8 @@ class Parser {
   RtfRowFormat row_;
   bool table_open_ = false;
 
-  RtfPicture picture_;
+  PictureBuilder picture_;
   size_t picture_depth_ = 0;
-  bool picture_has_kind_ = false;
-  bool picture_damaged_ = false;
-  int half_byte_ = -1;  // the first hex digit of a byte not yet complete
 };
 
 }  // namespace

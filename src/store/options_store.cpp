@@ -2,7 +2,6 @@
 
 #include "platform/data_protection.h"
 #include "platform/registry.h"
-#include "platform/x11/autostart_registry.h"
 #include "store/category_statements.h"
 #include "store/clip_store.h"
 #include "store/purge_option.h"

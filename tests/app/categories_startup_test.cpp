@@ -4,8 +4,8 @@
 #include <QTextBlock>
 #include <QTreeWidget>
 
-#include "mainwindow/category_pane.h"
-#include "mainwindow/category_tree_widget.h"
+#include "mainwindow/categories/category_pane.h"
+#include "mainwindow/common/category_tree_widget.h"
 #include "richtext/edit_cache.h"
 #include "startup_fixture.h"
 #include "store/category_tree.h"

@@ -7,7 +7,7 @@
 #include "app/error_guard.h"
 #include "app/startup.h"
 #include "clips/clip_session.h"
-#include "mainwindow/tfrm_main.h"
+#include "mainwindow/frame/tfrm_main.h"
 #include "platform/fake/fake_data_protection.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shell.h"

@@ -22,61 +22,27 @@
 #include <vector>
 
 #include "dialogs/tfrm_settings_controls.h"
+#include "support/options_choices.h"
 
 namespace scrapwell {
 namespace {
 
 // Choices away from the defaults wherever a control can show it.
 OptionsChoices Representative() {
-  OptionsChoices c;
-  c.NumClips = "25";
-  c.PastePicker = true;
-  c.PPickerHK = "Ctrl+Alt+V";
-  c.ShowTrash = true;
-  c.DblClick = 2;
-  c.PlayWav = true;
-  c.WavFile = "/sounds/snap.wav";
-  c.StartMin = true;
+  OptionsChoices c = ChoicesAwayFromDefaults();
   c.WinStart = false;  // neighbours differ, so swapped controls show
-  c.CloseButton = false;
-  c.Backup = true;
-  c.NumBaks = "7";
-  c.IgnoreHDROPS = true;
-  c.livespelling = false;
   c.CommentFont = "No Such Font One";
-  c.CommentSize = "12";
   c.DefFont = "No Such Font Two";
-  c.DefSize = "14";
   c.ClipListFont = "No Such Font Three";
-  c.SizeClipListFont = "9";
   c.CatFont = "No Such Font Four";
-  c.SizeCatFont = "11";
-  c.links_enabled = false;
   c.URLColor = 0x123456;  // not a named colour
-  c.AutoExpand = true;
   c.ExpandOnStart = false;
-  c.splash_screen = false;
   c.ImageScale = 1;
-  c.OpenSW = true;
   c.OpenSWHK = "Shift+Ctrl+F5";
-  c.PasteNext = false;
   c.PasteNextHK = "Alt+Down";
   c.PastePrev = true;
   c.PastePrevHK = "Alt+PgUp";
-  c.URLLaunch = 1;
   c.browser_available = true;
-  c.alt_ie = true;
-  c.AltIE = "Firefox";
-  c.email = "me@example.org";
-  c.smtpserver = "smtp.example.org";
-  c.smtpuser = "me";
-  c.smtppass = "s3cret";
-  c.delicious = "linker";
-  c.IgnoreText = true;
-  c.TextSize = "4096";
-  c.IgnoreImage = true;
-  c.ImageSize = "100000";
-  c.default_purge = "D00030";
   c.trash_purge = "N00000";
   c.data_folder = "/home/me/.local/share/Scrapwell";
   c.data_folder_fixed = true;

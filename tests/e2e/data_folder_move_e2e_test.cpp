@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "e2e/accessibility_reader.h"
+#include "e2e/accessible_desktop_test.h"
 #include "e2e/desktop_session.h"
 #include "e2e/foreign_window.h"
 #include "platform/x11/ini_registry.h"
@@ -16,18 +17,9 @@
 namespace scrapwell::e2e {
 namespace {
 
-class DataFolderMoveTest : public testing::Test {
+class DataFolderMoveTest : public AccessibleDesktopTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(session_.Start()) << session_.error().toStdString();
-    bus_ = session_.StartSessionBus();
-    ASSERT_FALSE(bus_.isEmpty()) << "no session bus";
-    ASSERT_TRUE(session_.MakeStore());
-    for (const char* text : {"alpha words", "beta words", "gamma words"}) {
-      session_.AddTextClip(text);
-    }
-  }
-  void TearDown() override { DesktopSession::EndProgram(program_.get()); }
+  void SetUp() override { StartDesktopWithClips({"alpha words", "beta words", "gamma words"}); }
 
   void StartProgram() {
     program_ = session_.StartAccessibleProgram();
@@ -138,9 +130,6 @@ class DataFolderMoveTest : public testing::Test {
     return session_.Run("md5sum", {path}).section(' ', 0, 0);
   }
 
-  DesktopSession session_;
-  QString bus_;
-  std::unique_ptr<QProcess> program_;
   std::unique_ptr<ForeignWindow> source_;
   QString main_window_;
 };

@@ -7,35 +7,26 @@
 #include <QRegularExpression>
 
 #include "e2e/accessibility_reader.h"
+#include "e2e/accessible_desktop_test.h"
 #include "e2e/desktop_session.h"
 #include "e2e/window_image.h"
 
 namespace scrapwell::e2e {
 namespace {
 
-class SearchTest : public testing::Test {
+class SearchTest : public AccessibleDesktopTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(session_.Start()) << session_.error().toStdString();
-    bus_ = session_.StartSessionBus();
-    ASSERT_FALSE(bus_.isEmpty()) << "no session bus";
-    ASSERT_TRUE(session_.MakeStore());
-    for (const char* text : {"alpha needle one", "beta plain words", "gamma NEEDLE two"}) {
-      session_.AddTextClip(text);
-    }
+    StartDesktopWithClips({"alpha needle one", "beta plain words", "gamma NEEDLE two"});
+    if (HasFatalFailure()) return;
     program_ = session_.StartAccessibleProgram();
     ASSERT_TRUE(session_.WaitForMainWindow()) << "no main window";
     main_window_ = session_.MainWindowId();
   }
-  void TearDown() override { DesktopSession::EndProgram(program_.get()); }
-
   void Keys(const QStringList& arguments) const { session_.Run("xdotool", arguments); }
   QString WindowNamed(const QString& title) const { return session_.WindowNamed(title); }
   void Activate(const QString& window) const { session_.Activate(window); }
 
-  DesktopSession session_;
-  QString bus_;
-  std::unique_ptr<QProcess> program_;
   QString main_window_;
 };
 

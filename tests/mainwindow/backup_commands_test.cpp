@@ -1,6 +1,6 @@
 // The backup commands as the menus run them: what the user is told, when the
 // exit backup happens, and Pack through its command.
-#include "mainwindow/backup_commands.h"
+#include "mainwindow/commands/backup_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QFileInfo>
 
 #include "clips/clip_session.h"
-#include "mainwindow/commands.h"
+#include "mainwindow/common/command_set.h"
 #include "store/clip_records.h"
 #include "store/clip_store.h"
 #include "store/schema.h"

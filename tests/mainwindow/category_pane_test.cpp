@@ -1,13 +1,13 @@
 // The category pane's commands on a started main window and a real store:
 // new, rename, delete, moving categories, the purge properties, the enabled
 // commands and the tray's category picker.
-#include "mainwindow/category_pane.h"
+#include "mainwindow/categories/category_pane.h"
 
 #include <QTreeWidget>
 #include <deque>
 
 #include "clip_list_fixture.h"
-#include "mainwindow/commands.h"
+#include "mainwindow/common/command_set.h"
 #include "store/category_model.h"
 
 namespace scrapwell {

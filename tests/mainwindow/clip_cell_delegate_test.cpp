@@ -1,4 +1,4 @@
-#include "mainwindow/clip_cell_delegate.h"
+#include "mainwindow/list/clip_cell_delegate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The clip commands through the window's actions: new manual entry, Save
 // As, Copy and Cut, and merging. Rich text files are read back by unrtf, a
 // reader that is not ours; pictures by Qt's image readers.
-#include "mainwindow/clip_entry_commands.h"
+#include "mainwindow/commands/clip_entry_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 #include "clip_list_fixture.h"
 #include "clip_payloads.h"
 #include "clips/clip_merge.h"
-#include "mainwindow/clip_editor.h"
-#include "mainwindow/clip_viewer.h"
-#include "mainwindow/main_state.h"
-#include "mainwindow/paste_commands.h"
+#include "mainwindow/commands/paste_commands.h"
+#include "mainwindow/common/main_state.h"
+#include "mainwindow/viewer/clip_editor.h"
+#include "mainwindow/viewer/clip_viewer.h"
 #include "picture/image_cache.h"
 #include "picture/metafile.h"
 #include "platform/fake/fake_clipboard.h"

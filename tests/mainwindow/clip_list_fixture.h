@@ -8,11 +8,11 @@
 #include <QTreeWidget>
 
 #include "clips/clip_session.h"
-#include "mainwindow/category_tree_widget.h"
-#include "mainwindow/clip_list.h"
-#include "mainwindow/clip_list_model.h"
-#include "mainwindow/clip_list_view.h"
-#include "mainwindow/tfrm_main.h"
+#include "mainwindow/common/category_tree_widget.h"
+#include "mainwindow/frame/tfrm_main.h"
+#include "mainwindow/list/clip_list.h"
+#include "mainwindow/list/clip_list_model.h"
+#include "mainwindow/list/clip_list_view.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shell.h"
 #include "store/category_statements.h"

@@ -12,11 +12,11 @@
 #include <functional>
 
 #include "clip_list_fixture.h"
-#include "mainwindow/clip_editor.h"
-#include "mainwindow/clip_id_loader.h"
-#include "mainwindow/clip_viewer.h"
-#include "mainwindow/quiet_scroll_bar.h"
-#include "mainwindow/shared_images.h"
+#include "mainwindow/common/quiet_scroll_bar.h"
+#include "mainwindow/common/shared_images.h"
+#include "mainwindow/list/clip_id_loader.h"
+#include "mainwindow/viewer/clip_editor.h"
+#include "mainwindow/viewer/clip_viewer.h"
 #include "richtext/text_payload.h"
 #include "store/error_guard.h"
 #include "support/actions.h"

@@ -2,7 +2,7 @@
 // dialog, to a real SMTP server on 127.0.0.1: what the server receives for a
 // text clip, a picture and a clip shown in part, and the information box
 // while the account is not set.
-#include "mainwindow/email_commands.h"
+#include "mainwindow/commands/email_commands.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,11 +19,11 @@
 #include "mail/clip_mail.h"
 #include "mail/recipient_history.h"
 #include "mail/smtp_sender.h"
-#include "mainwindow/clip_document_loader.h"
-#include "mainwindow/clip_editor.h"
-#include "mainwindow/clip_viewer.h"
-#include "mainwindow/commands.h"
-#include "mainwindow/image_view.h"
+#include "mainwindow/common/command_set.h"
+#include "mainwindow/viewer/clip_document_loader.h"
+#include "mainwindow/viewer/clip_editor.h"
+#include "mainwindow/viewer/clip_viewer.h"
+#include "mainwindow/viewer/image_view.h"
 #include "picture/bmp_file.h"
 #include "picture/image_cache.h"
 #include "richtext/rtf_writer.h"

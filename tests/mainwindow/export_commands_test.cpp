@@ -1,6 +1,6 @@
 // "Export Category List" through the window's command: the files are read
 // back by readers that are not ours (Python's csv and html.parser).
-#include "mainwindow/export_commands.h"
+#include "mainwindow/commands/export_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <QStringDecoder>
 
 #include "clip_list_fixture.h"
-#include "mainwindow/list_export.h"
+#include "mainwindow/commands/list_export.h"
 #include "store/error_guard.h"
 
 namespace scrapwell {

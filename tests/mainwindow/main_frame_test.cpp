@@ -17,8 +17,8 @@
 #include <QTreeWidget>
 
 #include "clips/clip_session.h"
-#include "mainwindow/clip_list_view.h"
-#include "mainwindow/tfrm_main.h"
+#include "mainwindow/frame/tfrm_main.h"
+#include "mainwindow/list/clip_list_view.h"
 #include "support/actions.h"
 
 namespace scrapwell {

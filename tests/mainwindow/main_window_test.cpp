@@ -9,11 +9,11 @@
 #include <functional>
 
 #include "clip_list_fixture.h"
-#include "mainwindow/clip_editor.h"
-#include "mainwindow/clip_viewer.h"
-#include "mainwindow/focus_paste.h"
-#include "mainwindow/main_state.h"
-#include "mainwindow/tray.h"
+#include "mainwindow/commands/tray.h"
+#include "mainwindow/common/main_state.h"
+#include "mainwindow/frame/focus_paste.h"
+#include "mainwindow/viewer/clip_editor.h"
+#include "mainwindow/viewer/clip_viewer.h"
 #include "richtext/text_payload.h"
 #include "store/category_statements.h"
 #include "store/error_guard.h"

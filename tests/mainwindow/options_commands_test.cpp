@@ -1,6 +1,6 @@
 // "&Options ..." on a started window and a real store: what OK stores and
 // re-applies, that Cancel stores nothing, and moving the data folder.
-#include "mainwindow/options_commands.h"
+#include "mainwindow/commands/options_commands.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -8,9 +8,9 @@
 
 #include "clip_list_fixture.h"
 #include "clips/search_index_sync.h"
-#include "mainwindow/commands.h"
-#include "mainwindow/paste_commands.h"
-#include "mainwindow/search_commands.h"
+#include "mainwindow/commands/paste_commands.h"
+#include "mainwindow/commands/search_commands.h"
+#include "mainwindow/common/command_set.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_hotkey_service.h"
 #include "platform/fake/fake_keyboard.h"
@@ -130,6 +130,14 @@ TEST_F(OptionsCommandsTest, TheTrayItemDoesNothingWhileTheDialogIsOpen) {
   OpenOptions();
   EXPECT_EQ(shown_.size(), 1u);
   EXPECT_FALSE(window_.options_commands().dialog_open());
+}
+
+// The tray's "Options ..." runs the menu's command: one dialog, not a second
+// one once the first is closed.
+TEST_F(OptionsCommandsTest, TheTrayItemOpensTheDialogOnce) {
+  Answer([](OptionsChoices) { return std::nullopt; });
+  window_.commands()[Command::Options1].trigger();
+  EXPECT_EQ(shown_.size(), 1u);
 }
 
 TEST_F(OptionsCommandsTest, APortableInstallKeepsItsDataFolder) {

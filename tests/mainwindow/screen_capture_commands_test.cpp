@@ -1,7 +1,7 @@
 // "Capture Screen" and "Capture Screen Area": the main window out of the way,
 // the desktop's picture (or the dragged part of it) on the clipboard, the
 // window back; and through the whole window, the picture stored as a clip.
-#include "mainwindow/screen_capture_commands.h"
+#include "mainwindow/commands/screen_capture_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include "clips/capture_state.h"
 #include "clips/clip_session.h"
 #include "dialogs/screen_area_picker.h"
-#include "mainwindow/clip_list.h"
-#include "mainwindow/clip_list_model.h"
-#include "mainwindow/commands.h"
-#include "mainwindow/tfrm_main.h"
+#include "mainwindow/common/command_set.h"
+#include "mainwindow/frame/tfrm_main.h"
+#include "mainwindow/list/clip_list.h"
+#include "mainwindow/list/clip_list_model.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clipboard_monitor.h"
 #include "platform/fake/fake_registry.h"

@@ -1,6 +1,6 @@
 // "Search Clips..." in the window: the dialog's answers, the list of hits
 // and the status text.
-#include "mainwindow/search_commands.h"
+#include "mainwindow/commands/search_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A clip store that cannot be used at start: damaged files are never
 // written, locks are waited out.
-#include "mainwindow/store_start.h"
+#include "mainwindow/frame/store_start.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,16 @@
 #include <QTest>
 
 #include "clips/clip_session.h"
-#include "mainwindow/clip_editor.h"
-#include "mainwindow/clip_list.h"
-#include "mainwindow/clip_list_model.h"
-#include "mainwindow/clip_viewer.h"
-#include "mainwindow/tfrm_main.h"
+#include "mainwindow/frame/tfrm_main.h"
+#include "mainwindow/list/clip_list.h"
+#include "mainwindow/list/clip_list_model.h"
+#include "mainwindow/viewer/clip_editor.h"
+#include "mainwindow/viewer/clip_viewer.h"
 #include "platform/fake/fake_registry.h"
+#include "store/category_statements.h"
 #include "store/clip_records.h"
 #include "store/clip_store.h"
+#include "store/error_guard.h"
 #include "store/schema.h"
 #include "support/actions.h"
 #include "support/read_only_file.h"
@@ -119,6 +121,46 @@ TEST_F(StoreStartTest, ALockHeldByAnotherProgramIsWaitedOutAndStartUpFinishesThe
   EXPECT_FALSE(window_.session().categories.default_cat_id.isEmpty());
   EXPECT_EQ(window_.StatusPanelText(0), "");
   EXPECT_TRUE(window_.state().first_activation);
+}
+
+// Once a lock ends, the start-up steps that were waiting purge and load the
+// store from a signal's handler: a store error there is shown through the
+// error guard, never thrown through Qt's signal delivery, and the window
+// goes on with the store open.
+TEST_F(StoreStartTest, AStoreErrorInTheStepsAfterALockIsReportedAndTheWindowGoesOn) {
+  MakeStoreWithAClip();
+  {
+    ClipStore existing(DatabasePath());
+    const qint64 work = CreateCategory(existing, 0, "Work");
+    existing.ExecSQL("UPDATE CATEGORIES SET PurgeOpts='L00001' WHERE ROWID=?;", {work});
+    for (const char* name : {"older", "newer"}) {
+      ClipRecord record;
+      record.category_id = work;
+      record.name = name;
+      record.type = kClipTypeText;
+      InsertClip(existing, record, name);
+    }
+    // The start's purge of "Work" down to its newest clip is refused.
+    existing.ExecSQL(
+        "CREATE TRIGGER refuse_purge BEFORE DELETE ON CLIPDATA "
+        "BEGIN SELECT RAISE(ABORT, 'purge refused'); END;");
+  }
+  ClipStore other_program(DatabasePath());
+  other_program.ExecSQL("BEGIN EXCLUSIVE;");
+  QStringList errors;
+  SetErrorReporter([&](const QString& message) { errors.append(message); });
+  Start();
+  EXPECT_EQ(window_.store(), nullptr);
+
+  other_program.ExecSQL("COMMIT;");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 10000));
+  SetErrorReporter(nullptr);
+  EXPECT_EQ(errors, QStringList({"SQLite Error 19 - purge refused"}));
+  // The steps after the failing one are not run; the store stays open and
+  // the window's event loop goes on.
+  EXPECT_NE(window_.store(), nullptr);
+  QTest::qWait(50);
+  EXPECT_TRUE(window_.close());
 }
 
 TEST_F(StoreStartTest, AReadOnlyStoreIsShownWithANoteAndNeverWritten) {

@@ -1,6 +1,6 @@
 // The tray icon's menu and the rules that hide the main window to the tray
 // and bring it back.
-#include "mainwindow/tray.h"
+#include "mainwindow/commands/tray.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <QTest>
 
 #include "clips/clip_session.h"
-#include "mainwindow/commands.h"
-#include "mainwindow/main_menus.h"
-#include "mainwindow/main_state.h"
-#include "mainwindow/window_layout.h"
+#include "mainwindow/common/command_set.h"
+#include "mainwindow/common/main_state.h"
+#include "mainwindow/common/screen_position.h"
+#include "mainwindow/frame/main_menus.h"
 #include "store/clip_records.h"
 #include "store/schema.h"
 #include "support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/web_address.h"
+#include "mainwindow/common/web_address.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The viewer's "Web Browser" tab in the started main window, on a fake web
 // view (the real one: tests/platform/web_engine_view_test.cpp), and the
 // files it keeps in the data folder.
-#include "mainwindow/web_browser_tab.h"
+#include "mainwindow/browser/web_browser_tab.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "clips/clip_session.h"
-#include "mainwindow/clip_editor.h"
-#include "mainwindow/clip_list.h"
-#include "mainwindow/clip_list_model.h"
-#include "mainwindow/clip_list_view.h"
-#include "mainwindow/clip_viewer.h"
-#include "mainwindow/tfrm_main.h"
-#include "mainwindow/web_address_box.h"
-#include "mainwindow/web_history.h"
-#include "mainwindow/welcome_page.h"
+#include "mainwindow/browser/web_address_box.h"
+#include "mainwindow/browser/web_history.h"
+#include "mainwindow/browser/welcome_page.h"
+#include "mainwindow/frame/tfrm_main.h"
+#include "mainwindow/list/clip_list.h"
+#include "mainwindow/list/clip_list_model.h"
+#include "mainwindow/list/clip_list_view.h"
+#include "mainwindow/viewer/clip_editor.h"
+#include "mainwindow/viewer/clip_viewer.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_web_view.h"

@@ -2,7 +2,7 @@
 // viewer shows, "P&rint Selected Clips" with and without comments, the
 // preview, and the page setup's stored defaults. Printing goes into a PDF
 // file, read back with poppler's tools.
-#include "mainwindow/print_commands.h"
+#include "mainwindow/commands/print_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <QPrinter>
 #include <QTabWidget>
 
-#include "mainwindow/clip_editor.h"
 #include "mainwindow/clip_list_fixture.h"
-#include "mainwindow/clip_viewer.h"
+#include "mainwindow/viewer/clip_editor.h"
+#include "mainwindow/viewer/clip_viewer.h"
 #include "picture/image_cache.h"
 #include "printing/page_setup_form.h"
 #include "printing/pdf_file.h"

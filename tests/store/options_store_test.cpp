@@ -13,12 +13,13 @@
 
 #include "platform/fake/fake_data_protection.h"
 #include "platform/fake/fake_registry.h"
-#include "platform/x11/autostart_registry.h"
+#include "platform/registry.h"
 #include "store/category_statements.h"
 #include "store/clip_store.h"
 #include "store/registry_keys.h"
 #include "store/schema.h"
 #include "store/settings.h"
+#include "support/options_choices.h"
 #include "support/temp_folder.h"
 
 namespace scrapwell {
@@ -93,58 +94,7 @@ class OptionsStoreTest : public TempFolderTest {
 
 // Every choice away from its default, so a value that is stored under the
 // wrong name or in a form LoadSettings reads differently shows up.
-OptionsChoices ChangedChoices() {
-  OptionsChoices c;
-  c.NumClips = "25";
-  c.PastePicker = true;
-  c.PPickerHK = "Ctrl+Alt+V";
-  c.ShowTrash = true;
-  c.DblClick = 2;
-  c.PlayWav = true;
-  c.WavFile = "/sounds/snap.wav";
-  c.StartMin = true;
-  c.WinStart = true;
-  c.CloseButton = false;
-  c.Backup = true;
-  c.NumBaks = "7";
-  c.IgnoreHDROPS = true;
-  c.livespelling = false;
-  c.CommentFont = "Courier";
-  c.CommentSize = "12";
-  c.DefFont = "Times";
-  c.DefSize = "14";
-  c.ClipListFont = "Helvetica";
-  c.SizeClipListFont = "9";
-  c.CatFont = "Verdana";
-  c.SizeCatFont = "11";
-  c.links_enabled = false;
-  c.URLColor = 255;
-  c.AutoExpand = true;
-  c.ExpandOnStart = true;
-  c.splash_screen = false;
-  c.ImageScale = 2;
-  c.OpenSW = true;
-  c.OpenSWHK = "Ctrl+Alt+S";
-  c.PasteNext = false;
-  c.PasteNextHK = "Alt+N";
-  c.PastePrev = false;
-  c.PastePrevHK = "Alt+P";
-  c.URLLaunch = 1;
-  c.alt_ie = true;
-  c.AltIE = "Firefox";
-  c.email = "me@example.org";
-  c.smtpserver = "smtp.example.org";
-  c.smtpuser = "me";
-  c.smtppass = "s3cret";
-  c.delicious = "linker";
-  c.IgnoreText = true;
-  c.TextSize = "4096";
-  c.IgnoreImage = true;
-  c.ImageSize = "100000";
-  c.default_purge = "D00030";
-  c.trash_purge = "L00100";
-  return c;
-}
+OptionsChoices ChangedChoices() { return ChoicesAwayFromDefaults(); }
 
 TEST_F(OptionsStoreTest, ReadShowsTheSettingsOfAFreshStore) {
   const OptionsChoices read = Read();

@@ -5,7 +5,7 @@
 
 #include "capture/clipboard_capture.h"
 #include "clips/clip_session.h"
-#include "mainwindow/tfrm_main.h"
+#include "mainwindow/frame/tfrm_main.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clipboard_monitor.h"
 #include "platform/fake/fake_registry.h"

@@ -33,7 +33,4 @@ class AutostartRegistry : public Registry {
   QString folder_;
 };
 
-inline constexpr char kRunRegistryKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-inline constexpr char kRunRegistryValue[] = "Scrapwell";
-
 }  // namespace scrapwell

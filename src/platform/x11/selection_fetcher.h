@@ -15,6 +15,8 @@ struct xcb_connection_t;
 
 namespace scrapwell {
 
+class SelectionConnection;
+
 // Watches the X11 CLIPBOARD selection on a connection and a thread of its own
 // and fetches each new owner's content at once, before the next change is
 // looked at. Every new owner (XFixes SetSelectionOwner event; the events are
@@ -68,13 +70,12 @@ class SelectionFetcher {
   static const QByteArray kSecretHintTarget;
 
  private:
-  class Connection;
   void Run();
 
   QString display_;
   Timeouts timeouts_;
   SnapshotHandler on_snapshot_;
-  std::unique_ptr<Connection> connection_;
+  std::unique_ptr<SelectionConnection> connection_;
   std::atomic<bool> stop_{false};
   // Wakes the fetching thread for a stop request (an eventfd); -1 until
   // started.
