@@ -125,6 +125,24 @@ TEST_F(ProgramTest, SigtermSavesTheLayoutAndTheStartCount) {
   EXPECT_EQ(session_.Setting("&H001E"), "2");
 }
 
+// Told to end while the Options dialog is open: the dialog ends first, its
+// command finishes, and the program ends normally with its exit steps.
+TEST_F(ProgramTest, SigtermWhileTheOptionsDialogIsOpenEndsTheDialogThenTheProgram) {
+  QString window_id;
+  auto program = StartAndWaitForWindow(&window_id);
+  session_.Run("xdotool", {"windowactivate", "--sync", window_id});
+  // Tools, then up from its first item to its last, "Options ...".
+  session_.Run("xdotool", {"key", "alt+t"});
+  QThread::msleep(300);  // the menu opens
+  session_.Run("xdotool", {"key", "Up", "Return"});
+  ASSERT_TRUE(DesktopSession::WaitFor(
+      [&] { return !session_.WindowNamed("Options").isEmpty(); }))
+      << "no Options dialog";
+  Terminate(*program);
+  EXPECT_EQ(session_.Setting("&H001E"), "1");
+  EXPECT_FALSE(session_.Setting("Width").isEmpty());
+}
+
 // Categories made and renamed from the keyboard in the tree are in the store
 // and in the tree the next start shows.
 TEST_F(ProgramTest, NewCategoryAndRenameFromTheKeyboardLastAcrossARestart) {

@@ -33,8 +33,10 @@ class ClipListTest : public TempFolderTest {
     services.resolve_data_folder = [this] { return folder(); };
     services.registry = &registry_;
     services.shell = shell_.get();
-    window_.set_message_box([](const QString&) {});
-    window_.set_question_box([](const QString&) { return true; });
+    if (!real_boxes_) {
+      window_.set_message_box([](const QString&) {});
+      window_.set_question_box([](const QString&) { return true; });
+    }
     window_.FormCreate(services);
     default_id_ = window_.session().categories.default_cat_id.toLongLong();
     trash_id_ = window_.session().categories.trash_cat_id.toLongLong();
@@ -95,6 +97,8 @@ class ClipListTest : public TempFolderTest {
     return query.Next() ? static_cast<int>(query.Int64(0)) : -1;
   }
 
+  // The window's own message and question boxes, not answers of the test's.
+  bool real_boxes_ = false;
   FakeRegistry registry_;
   std::unique_ptr<FakeShell> shell_;
   ClipSession session_;

@@ -46,6 +46,20 @@ class OptionsCommandsTest : public ClipListTest {
   }
   void OpenOptions() { window_.commands()[Command::Options2].trigger(); }
 
+  // Pasting on a fake desktop, from the hotkeys of the settings and the clips.
+  struct FakePasteDesktop {
+    FakeClipboard clipboard;
+    FakeKeyboard keyboard;
+    FakeWindowSystem windows;
+    FakeHotkeyService hotkeys;
+    PastePlatform platform{&hotkeys, &keyboard, &windows, &clipboard, nullptr};
+  };
+  // The hotkeys go before the fake service they were registered with.
+  struct StopPasting {
+    PasteCommands& commands;
+    ~StopPasting() { commands.Stop(); }
+  };
+
   QTemporaryDir program_folder_;
   std::vector<OptionsChoices> shown_;
 };
@@ -86,17 +100,10 @@ TEST_F(OptionsCommandsTest, GlobalHotkeysAreFreeWhileTheDialogIsOpenAndBackAfter
   store().SetSetting("PasteNextHK", "Alt+Down");
   store().SetSetting("PastePrev", "0");
   store().SetSetting("OpenSW", "0");
-  FakeClipboard clipboard;
-  FakeKeyboard keyboard;
-  FakeWindowSystem windows;
-  FakeHotkeyService hotkeys;
-  PastePlatform platform{&hotkeys, &keyboard, &windows, &clipboard, nullptr};
-  window_.paste_commands().Start(&platform);
-  // The hotkeys go before the fake service they were registered with.
-  struct StopPasting {
-    PasteCommands& commands;
-    ~StopPasting() { commands.Stop(); }
-  } stop_pasting{window_.paste_commands()};
+  FakePasteDesktop desktop;
+  FakeHotkeyService& hotkeys = desktop.hotkeys;
+  window_.paste_commands().Start(&desktop.platform);
+  const StopPasting stop_pasting{window_.paste_commands()};
   ASSERT_EQ(hotkeys.registered_count(), 2);
 
   std::vector<int> held_while_open;
@@ -120,6 +127,27 @@ TEST_F(OptionsCommandsTest, GlobalHotkeysAreFreeWhileTheDialogIsOpenAndBackAfter
   EXPECT_EQ(held_while_open, (std::vector<int>{0, 0}));
   // OK registers what it stored: the picker, previous clip and open window.
   EXPECT_EQ(hotkeys.registered_count(), 3);
+}
+
+// A clip's own hotkey is left alone too while the dialog is open: the user
+// may be typing that very combination into one of its hotkey boxes.
+TEST_F(OptionsCommandsTest, AClipsHotkeyDoesNothingWhileTheDialogIsOpen) {
+  SetHotkey(AddClip(work_id_, "hot"), "1K");  // Ctrl+Alt+K
+  FakePasteDesktop desktop;
+  window_.paste_commands().Start(&desktop.platform);
+  const StopPasting stop_pasting{window_.paste_commands()};
+  const auto press = [&] { desktop.hotkeys.Press(kModControl | kModAlt, 'K'); };
+
+  qsizetype written_while_open = -1;
+  Answer([&](OptionsChoices) {
+    press();
+    written_while_open = desktop.clipboard.writes().size();
+    return std::nullopt;
+  });
+  OpenOptions();
+  EXPECT_EQ(written_while_open, 0);
+  press();
+  EXPECT_EQ(desktop.clipboard.writes().size(), 1);
 }
 
 TEST_F(OptionsCommandsTest, TheTrayItemDoesNothingWhileTheDialogIsOpen) {

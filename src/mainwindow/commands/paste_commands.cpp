@@ -85,12 +85,17 @@ void PasteCommands::Stop() {
 
 void PasteCommands::SuspendGlobalHotkeys() {
   if (!started()) return;
+  // The clips' own hotkeys stay registered (a dialog may not change them)
+  // but their presses are left alone until the hotkeys are back.
+  dispatcher_->SetEnabled(false);
   registry_->UnregisterPastePicker();
   registry_->UnregisterGlobalHotkeys();
 }
 
 void PasteCommands::RegisterGlobalHotkeys() {
-  if (!started() || !s_.session.store) return;
+  if (!started()) return;
+  dispatcher_->SetEnabled(true);
+  if (!s_.session.store) return;
   registry_->RegisterPastePicker(*s_.session.store);
   registry_->RegisterNextPreviousAndOpen(*s_.session.store);
 }

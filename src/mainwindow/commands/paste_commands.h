@@ -82,7 +82,8 @@ class PasteCommands : public QObject {
   void RegisterClipHotkeys();
   // Frees the hotkeys of the settings (picker, next, previous, open window)
   // while the Options dialog may reassign them, and registers them again
-  // from the stored settings.
+  // from the stored settings. In between, no hotkey press does anything,
+  // a clip's own neither.
   void SuspendGlobalHotkeys();
   void RegisterGlobalHotkeys();
 

@@ -173,13 +173,13 @@ CaptureCommands* MakeCaptureCommands(const PartContext& c) {
 }
 
 PasteCommands* MakePasteCommands(const PartContext& c) {
-  ClipList& list = *c.parts.clip_list;
+  ClipList* list = c.parts.clip_list;
   // The next- and previous-clip hotkeys walk the rows of the list.
-  ClipCycling cycling{[&list] { return list.SelectedRow(); },
-                      [&list] { return list.model().rowCount(); },
-                      [&list](int row) { return list.model().ClipIdAt(row); },
-                      [&list](int, int to) { list.SelectRow(to); }};
-  return new PasteCommands({c.session, c.capture_state, c.commands, list, std::move(cycling),
+  ClipCycling cycling{[list] { return list->SelectedRow(); },
+                      [list] { return list->model().rowCount(); },
+                      [list](int row) { return list->model().ClipIdAt(row); },
+                      [list](int, int to) { list->SelectRow(to); }};
+  return new PasteCommands({c.session, c.capture_state, c.commands, *list, std::move(cycling),
                             c.main_window, c.frame.ForwardNotice(), c.widgets.timer,
                             [&c] { c.parts.tray->HideToTray(); }, [] { PasteIntoFocusWidget(); }},
                            &c.widgets.window);

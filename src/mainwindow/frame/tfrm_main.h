@@ -232,6 +232,8 @@ class TfrmMain : public QMainWindow {
   void ShowCapturedClip(const CaptureOutcome& outcome);
   // Restored, shown, raised and given the focus.
   void BringToFront();
+  // Ends the dialogs and boxes that run their own event loops, then closes.
+  void CloseAfterDialogs();
 
   ClipSession& session_;
   MainState state_;

@@ -1,6 +1,7 @@
 // The window's life: the order of start-up once the program entry hands
 // over the desktop, the order of shutdown, and the window events that drive
 // both. Building the parts is in tfrm_main.cpp.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,8 @@ namespace {
 // How long after the start the search index is brought up to date: the
 // window answers first.
 constexpr int kSearchIndexDelayMs = 2000;
+// How often a close that waits for dialogs to end looks again.
+constexpr int kDialogEndPollMs = 10;
 
 }  // namespace
 
@@ -247,6 +250,16 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     RunGuarded([this] { parts_.tray->HideToTray(); });
     return;
   }
+  // A close from the program (a termination signal, the session's end)
+  // while a dialog or a box runs its own event loop: the command that opened
+  // it still works on the store when the dialog returns. The dialog is
+  // ended first (a question closed is a "No"), its command finishes, and
+  // the close follows from the event loop.
+  if (!closed_ && QApplication::activeModalWidget()) {
+    event->ignore();
+    CloseAfterDialogs();
+    return;
+  }
   // A capture may let waiting events run (a termination signal among them);
   // the store and the capture must not go while it is under way, so the
   // close waits for its end.
@@ -269,6 +282,18 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   FormClose();
   emit Closed();
   if (failure) RunGuarded([&] { std::rethrow_exception(failure); });
+}
+
+void TfrmMain::CloseAfterDialogs() {
+  if (closed_) return;
+  if (QWidget* dialog = QApplication::activeModalWidget()) {
+    dialog->close();
+    // Looked at again once the dialog's loop has ended and its command
+    // returned; a dialog opened meanwhile is ended the same way.
+    QTimer::singleShot(kDialogEndPollMs, this, [this] { CloseAfterDialogs(); });
+    return;
+  }
+  close();
 }
 
 void TfrmMain::changeEvent(QEvent* event) {
