@@ -135,8 +135,7 @@ TEST_F(ProgramTest, SigtermWhileTheOptionsDialogIsOpenEndsTheDialogThenTheProgra
   session_.Run("xdotool", {"key", "alt+t"});
   QThread::msleep(300);  // the menu opens
   session_.Run("xdotool", {"key", "Up", "Return"});
-  ASSERT_TRUE(DesktopSession::WaitFor(
-      [&] { return !session_.WindowNamed("Options").isEmpty(); }))
+  ASSERT_TRUE(DesktopSession::WaitFor([&] { return !session_.WindowNamed("Options").isEmpty(); }))
       << "no Options dialog";
   Terminate(*program);
   EXPECT_EQ(session_.Setting("&H001E"), "1");
