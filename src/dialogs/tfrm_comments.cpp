@@ -24,8 +24,9 @@ TfrmComments::TfrmComments(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Memo1);
   btnOK = new QPushButton("OK");
   btnOK->setObjectName("btnOK");
-  btnOK->setDefault(false);
-  btnOK->setAutoDefault(false);
+  // Enter on "OK" (reached by Tab) answers the prompt; Enter in the memo
+  // still adds a line, as the memo takes the key itself.
+  btnOK->setDefault(true);
   layout->addWidget(btnOK, 0, Qt::AlignHCenter);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -78,7 +78,13 @@ TfrmEmail::TfrmEmail(QWidget* owner, EmailDialogServices services)
 
   FillRecipientList();
   SetStatus(QString());
-  btnSend->setFocus();
+  // With no recipient yet, typing goes into the recipient box; "Send" would
+  // only say the address is invalid.
+  if (cboEmail->currentText().trimmed().isEmpty()) {
+    cboEmail->setFocus();
+  } else {
+    btnSend->setFocus();
+  }
 }
 
 TfrmEmail::~TfrmEmail() { job_->Release(); }

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -114,6 +115,20 @@ void TfrmSettings::EnableWhileTicked(QCheckBox* tick, std::initializer_list<QWid
 }
 
 void TfrmSettings::ConnectControls() {
+  // Ctrl+Tab and Ctrl+PageDown step to the next page from any control, as
+  // in other tabbed dialogs; with Shift, and Ctrl+PageUp, to the one before.
+  const auto step_pages = [this](std::initializer_list<QKeySequence> keys, int step) {
+    for (const QKeySequence& sequence : keys) {
+      connect(new QShortcut(sequence, this), &QShortcut::activated, this, [this, step] {
+        const int count = tcPages->count();
+        tcPages->setCurrentIndex((tcPages->currentIndex() + step + count) % count);
+      });
+    }
+  };
+  step_pages({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+  step_pages({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+              QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+             -1);
   EnableWhileTicked(cbPlayWav, {edWavFile, btnWavFile});
   EnableWhileTicked(cbIgnoreText, {edTextSize});
   EnableWhileTicked(cbIgnoreImage, {edImageSize});

@@ -299,6 +299,22 @@ TEST(CommentsPromptTest, OkGivesTheLinesAndTheCloseBoxNothing) {
   });
   EXPECT_EQ(lines, QStringList({"first", "second"}));
   EXPECT_EQ(answer([](TfrmComments& prompt) { prompt.close(); }), std::nullopt);
+
+  // From the keyboard alone: Enter in the memo adds a line, Tab then Enter
+  // answers.
+  const auto typed = answer([](TfrmComments& prompt) {
+    prompt.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prompt));
+    QTest::keyClicks(prompt.Memo1, "one");
+    QTest::keyClick(prompt.Memo1, Qt::Key_Return);
+    QTest::keyClicks(prompt.Memo1, "two");
+    QTest::keyClick(prompt.Memo1, Qt::Key_Tab);
+    ASSERT_TRUE(prompt.btnOK->hasFocus());
+    QTest::keyClick(prompt.btnOK, Qt::Key_Return);
+    // Not answered: the close box ends the prompt, and the test shows it.
+    if (prompt.isVisible()) prompt.close();
+  });
+  EXPECT_EQ(typed, QStringList({"one", "two"}));
 }
 
 }  // namespace

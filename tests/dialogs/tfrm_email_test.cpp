@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -77,6 +78,16 @@ class TfrmEmailTest : public TempFolderTest {
 };
 
 TestCertificates* TfrmEmailTest::certificates_ = nullptr;
+
+// Typing at once goes into the empty recipient box, not to "Send".
+TEST_F(TfrmEmailTest, TheEmptyRecipientBoxHasTheFocus) {
+  WriteFile(PathOf(kEmailHistoryFile), "friend@example.test\n");
+  TfrmEmail& dialog = Open("127.0.0.1:1");
+  ASSERT_TRUE(dialog.cboEmail->currentText().isEmpty());
+  const QWidget* focus = dialog.focusWidget();
+  EXPECT_TRUE(focus == dialog.cboEmail || focus == dialog.cboEmail->lineEdit())
+      << (focus ? focus->objectName().toStdString() : "nothing");
+}
 
 TEST_F(TfrmEmailTest, SendingTwiceSendsTwoMessagesAndRemembersTheRecipientOnce) {
   SmtpTestServer server;

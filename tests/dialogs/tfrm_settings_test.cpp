@@ -125,6 +125,30 @@ class SettingsDialogTest : public testing::Test {
   QList<QWidget*> spelling_owners_;
 };
 
+// The pages are reached from the keyboard wherever the focus is, also on
+// the buttons below the pages.
+TEST_F(SettingsDialogTest, CtrlTabAndCtrlPageKeysStepThroughThePages) {
+  TfrmSettings& dialog = Open(Representative());
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.btnOK->setFocus();
+  const int pages = dialog.tcPages->count();
+  ASSERT_GT(pages, 2);
+  const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    // Sent as the keyboard sends it (Shift+Tab comes as Backtab), text-less.
+    for (const QTest::KeyAction action : {QTest::Press, QTest::Release}) {
+      QTest::sendKeyEvent(action, QApplication::focusWidget(), key, QString(), modifiers);
+    }
+    return dialog.tcPages->currentIndex();
+  };
+  EXPECT_EQ(press(Qt::Key_Tab, Qt::ControlModifier), 1);
+  dialog.edNumClips->setFocus();  // a box on the first page
+  EXPECT_EQ(press(Qt::Key_PageDown, Qt::ControlModifier), 2);
+  EXPECT_EQ(press(Qt::Key_PageUp, Qt::ControlModifier), 1);
+  EXPECT_EQ(press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), 0);
+  EXPECT_EQ(press(Qt::Key_PageUp, Qt::ControlModifier), pages - 1);  // round the end
+}
+
 TEST_F(SettingsDialogTest, OpensShowingTheChoicesItWasGiven) {
   for (const OptionsChoices& current : {Representative(), Opposite()}) {
     TfrmSettings& dialog = Open(current);

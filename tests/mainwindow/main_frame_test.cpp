@@ -15,8 +15,11 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <functional>
+#include <optional>
 
 #include "clips/clip_session.h"
+#include "mainwindow/common/command_set.h"
 #include "mainwindow/frame/tfrm_main.h"
 #include "mainwindow/list/clip_list_view.h"
 #include "support/actions.h"
@@ -246,6 +249,37 @@ TEST_F(MainFrameTest, PopupMenusListTheirItemsInOrder) {
                          "Send Clip by &Email", "-", "Se&lect All"}));
   // The tree's pop-up runs the very commands of the Categories menu.
   EXPECT_EQ(window_.CatPop->actions().last(), ActionNamed(window_, "DeleteCategory1"));
+}
+
+// A menu item or a button that runs nothing looks like a command to the
+// user and does nothing: every item of the menus, the toolbar and the
+// pop-ups has a handler (an item that only opens its submenu, and a switch
+// whose check mark is all it keeps, aside).
+TEST_F(MainFrameTest, EveryMenuItemAndButtonRunsItsCommand) {
+  QList<QAction*> placed = window_.ToolBar1->actions();
+  std::function<void(const QMenu*)> add_menu = [&](const QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+      if (action->menu()) {
+        add_menu(action->menu());
+      } else {
+        placed.append(action);
+      }
+    }
+  };
+  for (QAction* top : window_.menuBar()->actions()) add_menu(top->menu());
+  for (const QMenu* popup : {window_.CatPop, window_.DetPop, window_.ViewerPop, window_.pop1}) {
+    add_menu(popup);
+  }
+  QStringList without_handler;
+  for (const QAction* action : placed) {
+    // "Launch URL on Select" keeps only its mark, which a row click reads.
+    if (action->isSeparator() || action->objectName() == "mnuURLOnSelect") continue;
+    const std::optional<Command> id = window_.commands().IdOf(action);
+    ASSERT_TRUE(id) << action->objectName().toStdString() << " is no command";
+    if (!window_.commands().HasHandler(*id)) without_handler.append(action->objectName());
+  }
+  without_handler.removeDuplicates();
+  EXPECT_TRUE(without_handler.isEmpty()) << without_handler.join(", ").toStdString();
 }
 
 TEST_F(MainFrameTest, PanesAreInPlaceWithTheirNames) {

@@ -17,7 +17,8 @@ namespace scrapwell {
 
 RulesCommands::RulesCommands(RulesCommandsServices services, QObject* parent)
     : QObject(parent), s_(std::move(services)) {
-  s_.commands.OnTriggered(Command::Filters1, this, [this] { Filters1Click(); });
+  s_.commands.OnTriggered({Command::Filters1, Command::tbFilters}, this,
+                          [this] { Filters1Click(); });
   s_.commands.OnTriggered(Command::mnuProcessRules, this, [this] { mnuProcessRulesClick(); });
 }
 

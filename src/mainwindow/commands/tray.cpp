@@ -37,7 +37,7 @@ void MirrorSwitch(const CommandSet& commands, Command tray_item, Command window_
   QObject::connect(&window, &QAction::toggled, context,
                    [&tray](bool checked) { tray.setChecked(checked); });
   // The window's item runs the switch; the tray's own mark follows it.
-  QObject::connect(&tray, &QAction::triggered, context, [&tray, &window] {
+  commands.OnTriggered(tray_item, context, [&tray, &window] {
     tray.setChecked(window.isChecked());
     window.trigger();
   });
@@ -46,8 +46,8 @@ void MirrorSwitch(const CommandSet& commands, Command tray_item, Command window_
 // A tray item that runs a command of the window's menus.
 void Forward(const CommandSet& commands, Command tray_item, Command window_item, QObject* context) {
   FollowEnabled(commands[tray_item], commands[window_item], context);
-  QObject::connect(&commands[tray_item], &QAction::triggered, context,
-                   [&commands, window_item] { commands[window_item].trigger(); });
+  commands.OnTriggered(tray_item, context,
+                       [&commands, window_item] { commands[window_item].trigger(); });
 }
 
 }  // namespace

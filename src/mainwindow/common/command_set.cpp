@@ -67,6 +67,13 @@ CommandSet::CommandSet(QObject* parent) : QObject(parent) {
   for (std::size_t i = 0; i < kCommandCount; ++i) actions_[i] = MakeAction(this, kRows[i]);
 }
 
+std::optional<Command> CommandSet::IdOf(const QAction* action) const {
+  for (std::size_t i = 0; i < kCommandCount; ++i) {
+    if (actions_[i] == action) return static_cast<Command>(i);
+  }
+  return std::nullopt;
+}
+
 void CommandSet::SetEnabled(std::initializer_list<Command> ids, bool enabled) const {
   for (Command id : ids) (*this)[id].setEnabled(enabled);
 }

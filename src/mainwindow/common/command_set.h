@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 
 #include "mainwindow/common/command_table.h"
 #include "store/error_guard.h"
@@ -50,6 +51,12 @@ class CommandSet : public QObject {
     for (Command id : ids) OnTriggered(id, context, handler);
   }
 
+  // Whether anything runs when the command is triggered (a menu item or a
+  // button without a handler would do nothing).
+  bool HasHandler(Command id) const { return handlers_[static_cast<std::size_t>(id)] > 0; }
+  // The command whose action is `action`; nullopt for an action of none.
+  std::optional<Command> IdOf(const QAction* action) const;
+
   void SetEnabled(std::initializer_list<Command> ids, bool enabled) const;
   void SetChecked(Command id, bool checked) const;
   bool IsChecked(Command id) const;
@@ -59,6 +66,8 @@ class CommandSet : public QObject {
   void Connect(Command id, const QObject* context, Slot slot) const;
 
   std::array<QAction*, kCommandCount> actions_{};
+  // How many handlers each command has; counted as they are connected.
+  mutable std::array<int, kCommandCount> handlers_{};
 };
 
 }  // namespace scrapwell
@@ -70,6 +79,7 @@ namespace scrapwell {
 template <typename Slot>
 void CommandSet::Connect(Command id, const QObject* context, Slot slot) const {
   QObject::connect(&(*this)[id], &QAction::triggered, context, std::move(slot));
+  ++handlers_[static_cast<std::size_t>(id)];
 }
 
 }  // namespace scrapwell
