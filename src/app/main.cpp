@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   });
   QObject::connect(&termination, &TerminationSignals::TerminationRequested, &app, [&] {
     if (running_window) {
-      running_window->close();
+      running_window->CloseUnattended();
       return;
     }
     terminate_when_started = true;
@@ -196,10 +196,11 @@ int main(int argc, char** argv) {
   running_window = window.get();
   close_start_up_boxes.stop();
   if (terminate_when_started) {
-    window->close();
+    window->CloseUnattended();
     return 0;
   }
-  QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(), &QWidget::close);
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(),
+                   &TfrmMain::CloseUnattended);
 
   window->ShowAtStart();
   return app.exec();

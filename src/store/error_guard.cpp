@@ -2,6 +2,7 @@
 
 #include <QtDebug>
 #include <exception>
+#include <utility>
 
 #include "store/store_error.h"
 
@@ -45,6 +46,11 @@ void ReportError(const QString& message) {
     qCritical().noquote() << message;
   }
 }
+
+ScopedErrorReporter::ScopedErrorReporter(ErrorReporter reporter)
+    : replaced_(std::exchange(OverridingReporter(), std::move(reporter))) {}
+
+ScopedErrorReporter::~ScopedErrorReporter() { OverridingReporter() = std::move(replaced_); }
 
 bool RunGuarded(const std::function<void()>& step) {
   try {

@@ -22,6 +22,19 @@ void SetErrorReporter(ErrorReporter reporter);
 // Without any reporter the message goes to the log.
 void ReportError(const QString& message);
 
+// Replaces the reporter of the moment while it lives, and puts back the one
+// it replaced (a test's own, say) when it goes.
+class ScopedErrorReporter {
+ public:
+  explicit ScopedErrorReporter(ErrorReporter reporter);
+  ~ScopedErrorReporter();
+  ScopedErrorReporter(const ScopedErrorReporter&) = delete;
+  ScopedErrorReporter& operator=(const ScopedErrorReporter&) = delete;
+
+ private:
+  ErrorReporter replaced_;
+};
+
 // Runs `step` and turns any exception it raises into a reported error.
 // Returns false when `step` raised.
 bool RunGuarded(const std::function<void()>& step);

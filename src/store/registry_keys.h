@@ -7,5 +7,8 @@ namespace scrapwell {
 inline constexpr char kSettingsRegistryKey[] = "Software\\VORNEX\\Scrapwell\\Settings";
 inline constexpr char kDataDirValue[] = "DataDir";
 inline constexpr char kSplashScreenValue[] = "SplashScreen4";
+// What went wrong while the program ended unattended (a termination signal,
+// the session's end), shown at the next start.
+inline constexpr char kExitProblemsValue[] = "ExitProblems";
 
 }  // namespace scrapwell

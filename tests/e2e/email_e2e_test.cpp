@@ -49,8 +49,7 @@ class EmailTest : public testing::Test {
     QThread::msleep(300);  // the menu opens
     Keys({"key", "l"});
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return !DialogId().isEmpty(); })) << "no dialog";
-    // "Send" has the focus; the recipient box comes before it.
-    Keys({"key", "shift+Tab"});
+    // The empty recipient box has the focus.
     Keys({"type", "--delay", "20", recipient});
     Keys({"key", "Return"});
   }

@@ -17,6 +17,7 @@
 #include "richtext/text_payload.h"
 #include "store/category_statements.h"
 #include "store/error_guard.h"
+#include "store/registry_keys.h"
 #include "store/rule_records.h"
 #include "support/actions.h"
 
@@ -24,6 +25,42 @@ namespace scrapwell {
 namespace {
 
 using MainWindowTest = ClipListTest;
+
+// Ended unattended (a termination signal, the session's end) with the exit
+// backup failing: no box holds the program up; the problem goes to the log
+// and is shown on the status bar at the next start, once.
+TEST_F(MainWindowTest, AnUnattendedExitShowsNoBoxAndTellsItsProblemAtTheNextStart) {
+  window_.settings().Backup = "1";
+  WriteFile(PathOf("Backups"), "a file where the backups' folder would go");
+  QStringList boxes;
+  SetErrorReporter([&](const QString& message) { boxes.append(message); });
+  bool closed = false;
+  QObject::connect(&window_, &TfrmMain::Closed, [&] { closed = true; });
+  window_.CloseUnattended();
+  SetErrorReporter(nullptr);
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+  const auto problems = [this] {
+    return registry_.ReadString(RegistryRoot::CurrentUser, kSettingsRegistryKey,
+                                kExitProblemsValue);
+  };
+  ASSERT_TRUE(problems());
+  EXPECT_TRUE(problems()->startsWith("The database could not be backed up: "));
+
+  for (const bool told : {true, false}) {
+    ClipSession next_session;
+    TfrmMain next_start(next_session);
+    StartupServices services;
+    services.resolve_data_folder = [this] { return folder(); };
+    services.registry = &registry_;
+    next_start.FormCreate(services);
+    EXPECT_EQ(next_start.StatusPanelText(0).startsWith(
+                  "When Scrapwell last ended: The database could not be backed up: "),
+              told);
+    EXPECT_FALSE(problems());
+    next_start.close();
+  }
+}
 
 TEST_F(MainWindowTest, EditsAreWrittenBackBeforeAnythingReplacesTheEditor) {
   struct Case {

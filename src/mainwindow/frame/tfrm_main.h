@@ -134,6 +134,10 @@ class TfrmMain : public QMainWindow {
 
   // Commands of the frame's own.
   void mnuExitClick();
+  // Ends the program with nobody to answer a box (a termination signal, the
+  // session's end): the close shows none; what goes wrong is logged and
+  // shown at the next start.
+  void CloseUnattended();
   void Refresh1Click();
   void EmptyTrash1Click();
   void EnableEmptyTrash(bool enabled);
@@ -223,6 +227,10 @@ class TfrmMain : public QMainWindow {
  private:
   // The start-up steps that need the store, run once it is open.
   void StartWithStore();
+  // What went wrong at the last unattended exit, once, on the status bar.
+  void ShowExitProblems();
+  // The close's steps, in order; `failure` gets what a step raised.
+  void RunCloseSteps(std::exception_ptr& failure);
   void BuildParts();
   void BuildWebBrowserTab(WebViewFactory make_view);
   void ConnectParts();
@@ -256,6 +264,8 @@ class TfrmMain : public QMainWindow {
   bool closed_ = false;
   // A close was asked for while a capture ran; it follows the capture.
   bool close_after_capture_ = false;
+  // The close under way is one nobody watches (CloseUnattended).
+  bool unattended_close_ = false;
 };
 
 }  // namespace scrapwell

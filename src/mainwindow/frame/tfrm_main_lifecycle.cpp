@@ -9,6 +9,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QtDebug>
 #include <exception>
 
 #include "clips/clip_session.h"
@@ -31,9 +32,11 @@
 #include "mainwindow/viewer/clip_spelling.h"
 #include "mainwindow/viewer/clip_viewer.h"
 #include "mainwindow/viewer/text_tools.h"
+#include "platform/registry.h"
 #include "store/clip_records.h"
 #include "store/error_guard.h"
 #include "store/purge.h"
+#include "store/registry_keys.h"
 
 namespace scrapwell {
 namespace {
@@ -115,6 +118,7 @@ void TfrmMain::StartWithStore() {
   // Empty Trash starts disabled and is enabled when the Trash holds clips.
   parts_.trash_commands->Start();
   if (session_.store->GetSetting("ExpandOnStart") == "True") etCategories->expandAll();
+  ShowExitProblems();
 }
 
 void TfrmMain::LoadSettings() {
@@ -271,17 +275,55 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   event->accept();
   if (closed_) return;
   closed_ = true;
-  // The close goes through even when saving fails: the error is shown after
-  // the connections are closed.
   std::exception_ptr failure;
+  if (!unattended_close_) {
+    RunCloseSteps(failure);
+    emit Closed();
+    // The close goes through even when saving fails: the error is shown
+    // after the connections are closed.
+    if (failure) RunGuarded([&] { std::rethrow_exception(failure); });
+    return;
+  }
+  // Nobody would answer an error box: it would only keep the program from
+  // ending. The errors go to the log and wait for the next start.
+  QStringList problems;
+  {
+    const ScopedErrorReporter to_the_log([&problems](const QString& message) {
+      qWarning().noquote() << message;
+      problems.append(message);
+    });
+    RunCloseSteps(failure);
+    if (failure) RunGuarded([&] { std::rethrow_exception(failure); });
+  }
+  if (!problems.isEmpty() && platform_.registry) {
+    platform_.registry->WriteString(RegistryRoot::CurrentUser, kSettingsRegistryKey,
+                                    kExitProblemsValue, problems.join('\n'));
+  }
+  emit Closed();
+}
+
+void TfrmMain::RunCloseSteps(std::exception_ptr& failure) {
   try {
     FormCloseQuery();
   } catch (...) {
     failure = std::current_exception();
   }
   FormClose();
-  emit Closed();
-  if (failure) RunGuarded([&] { std::rethrow_exception(failure); });
+}
+
+void TfrmMain::CloseUnattended() {
+  unattended_close_ = true;
+  close();
+}
+
+void TfrmMain::ShowExitProblems() {
+  Registry* registry = platform_.registry;
+  if (!registry) return;
+  const std::optional<QString> problems =
+      registry->ReadString(RegistryRoot::CurrentUser, kSettingsRegistryKey, kExitProblemsValue);
+  if (!problems || problems->isEmpty()) return;
+  SetStatusPanelText(0, "When Scrapwell last ended: " + QString(*problems).replace('\n', "; "));
+  registry->DeleteValue(RegistryRoot::CurrentUser, kSettingsRegistryKey, kExitProblemsValue);
 }
 
 void TfrmMain::CloseAfterDialogs() {
