@@ -204,7 +204,10 @@ TEST_F(ClipViewerTest, AClipChosenWhileTheWholeOfAnotherIsReadStaysShown) {
   viewer().ShowClip(huge);
   viewer().ShowWholeClip();
   viewer().ShowClip(small);
-  QTest::qWait(200);
+  // However long the read takes (the sanitizers slow it down many times),
+  // its end changes nothing of what is shown.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer().ReadingWholeClip(); }, 60000));
+  QCoreApplication::processEvents();
   EXPECT_EQ(document().toPlainText(), "small clip");
   EXPECT_FALSE(viewer().shown_in_part());
   EXPECT_FALSE(viewer().EditView->isReadOnly());

@@ -160,6 +160,8 @@ ShownClip ClipViewer::Shown() const {
   return shown;
 }
 
+bool ClipViewer::ReadingWholeClip() const { return whole_loader_->running(); }
+
 bool ClipViewer::ImageShowing() const { return !ImageView->isHidden(); }
 
 bool ClipViewer::CommentsShowing() const { return s_.tabs.currentIndex() == kCommentsTab; }

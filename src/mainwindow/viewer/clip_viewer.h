@@ -93,6 +93,9 @@ class ClipViewer : public QObject {
   // The editor shows only the beginning of the clip (the whole may be on
   // its way).
   bool shown_in_part() const { return shown_in_part_; }
+  // The whole of a clip shown in part is being read (ShowWholeClip); its
+  // document has not been handed over yet.
+  bool ReadingWholeClip() const;
 
   // Writes the editor's text back to the shown clip when the user changed
   // it since it was loaded or last written.
