@@ -1,14 +1,13 @@
 #include "mainwindow/commands/paste_commands.h"
 
 #include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include "clips/clip_session.h"
 #include "mainwindow/common/clip_selection.h"
 #include "mainwindow/common/command_set.h"
 #include "mainwindow/common/main_state.h"
+#include "mainwindow/common/screen_position.h"
 #include "mainwindow/common/shared_images.h"
 #include "mainwindow/list/clip_list_model.h"
 #include "paste/clip_clipboard.h"
@@ -46,11 +45,7 @@ void PasteCommands::Start(const PastePlatform* platform) {
   flash_paste_ = std::make_unique<FlashPasteTracker>(*platform->windows, s_.main_window);
   PastePickerServices picker{*paste_, platform->caret};
   picker.pointer_position = [] { return QCursor::pos(); };
-  picker.work_area = [](QPoint at) {
-    QScreen* screen = QGuiApplication::screenAt(at);
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-  };
+  picker.work_area = &WorkAreaAt;
   picker.hide_main_window = s_.hide_main_window;
   picker.paste_in_own_window = s_.paste_in_own_window;
   picker.row_icon = [](const RecentClip& clip) {

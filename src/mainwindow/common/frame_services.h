@@ -5,17 +5,13 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
-
 namespace scrapwell {
 
 // What every part may ask of the window it sits in: the status bar, the
-// message and question boxes, the file and text pickers, and the window that
-// owns its dialogs. The frame fills it once; tests replace the boxes and
-// pickers. Parts copy the members they need into their own services.
+// message and question boxes, the file and text pickers. The frame fills it
+// once; tests replace the boxes and pickers. Parts copy the members they
+// need into their own services.
 struct FrameServices {
-  // Owner of dialogs and boxes, centre of the busy cursor's window.
-  QWidget* window = nullptr;
   // The text of status panel `panel` (0: notes and messages, 1: FlashPaste's
   // target, 2: the category and its count).
   std::function<QString(int panel)> status_text;

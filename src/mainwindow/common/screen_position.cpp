@@ -29,6 +29,12 @@ QPoint PositionOnAScreen(const QRect& window, const QList<QRect>& screen_areas) 
   return KeptInside(window.topLeft(), window.size(), screen_areas.front());
 }
 
+QRect WorkAreaAt(QPoint at) {
+  QScreen* screen = QGuiApplication::screenAt(at);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
 void MoveOntoAScreen(QWidget& window) {
   QList<QRect> areas;
   if (QScreen* primary = QGuiApplication::primaryScreen())

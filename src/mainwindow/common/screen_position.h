@@ -15,5 +15,8 @@ namespace scrapwell {
 QPoint PositionOnAScreen(const QRect& window, const QList<QRect>& screen_areas);
 // Moves the window there, over the screens there are now.
 void MoveOntoAScreen(QWidget& window);
+// The part of the screen at `at` (the primary screen when none is there)
+// that panels leave free; empty without any screen.
+QRect WorkAreaAt(QPoint at);
 
 }  // namespace scrapwell

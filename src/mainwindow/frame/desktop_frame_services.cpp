@@ -13,7 +13,6 @@ FrameServices DesktopFrameServices(QWidget& window, StatusPanels& status_panels)
   QWidget* owner = &window;
   StatusPanels* panels = &status_panels;
   FrameServices frame;
-  frame.window = owner;
   frame.status_text = [panels](int panel) { return panels->Text(panel); };
   frame.set_status_text = [panels](int panel, const QString& text) {
     panels->SetText(panel, text);

@@ -7,9 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMainWindow>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -42,6 +40,7 @@
 #include "mainwindow/commands/tray.h"
 #include "mainwindow/common/frame_services.h"
 #include "mainwindow/common/main_state.h"
+#include "mainwindow/common/screen_position.h"
 #include "mainwindow/frame/focus_paste.h"
 #include "mainwindow/list/clip_list.h"
 #include "mainwindow/list/clip_list_model.h"
@@ -56,12 +55,6 @@
 
 namespace scrapwell {
 namespace {
-
-QRect WorkAreaAt(QPoint at) {
-  QScreen* screen = QGuiApplication::screenAt(at);
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry() : QRect();
-}
 
 // The dialogs the category pane asks through, owned by the main window.
 CategoryDialogs CategoryDialogsOf(QWidget* window, const FrameServices& frame) {

@@ -16,49 +16,17 @@
 #include "mainwindow/frame/window_layout.h"
 #include "platform/web_view.h"
 
-class QLabel;
-class QMenu;
 class QSplitter;
 class QStatusBar;
-class QTabWidget;
-class QTimer;
 class QToolBar;
-class QTreeWidget;
 
 namespace scrapwell {
 
-class BackupCommands;
-class ClipEntryCommands;
-class EmailCommands;
-class ExportCommands;
-class SearchCommands;
-class ScreenCaptureCommands;
-class OptionsCommands;
-class CaptureCommands;
-class ClipListView;
-class CategoryPane;
-class ClipList;
-class ClipSpelling;
 class ClipStore;
-class ClipViewer;
-class CommandSet;
-class PasteCommands;
-class PrintCommands;
-class DataProtection;
-class Registry;
 class SchemaUpgradeProgress;
-class Shell;
 class StatusPanels;
 class StoreStart;
-class TextTools;
-class RulesCommands;
-class ToolSwitches;
-class Tray;
-class WebBrowserTab;
 struct CaptureOutcome;
-struct CapturePlatform;
-struct ClipSession;
-struct PastePlatform;
 struct Settings;
 
 // What the main window needs from the program entry to start up.
